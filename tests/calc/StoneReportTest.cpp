@@ -1,0 +1,135 @@
+#include "ReportTemplate.h"
+#include "Recode.h"
+
+#include "vendrel/calc/StoneReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vendrel::calc::BuildStoneReport;
+using vendrel::calc::Level5StoneUnits;
+using vendrel::calc::StoneUnits;
+using vendrel::test::AnsiToUtf8;
+using vendrel::test::Int128;
+using vendrel::test::Int128Text;
+
+struct LevelRow {
+    int levelIndex;
+    std::int64_t levelOneUnits;
+    std::int64_t levelFiveUnits; // 0: no level-5 route
+};
+
+// The stone table by level index: level-1 stones and level-5 stones per stone.
+const std::vector<LevelRow> kStoneTable = {
+    {0, 3, 0},       {1, 9, 0},        {2, 27, 0},        {3, 108, 0},          {4, 432, 4},        {5, 1728, 16},
+    {6, 8640, 80},   {7, 43200, 400},  {8, 216000, 2000}, {9, 1296000, 12000},  {10, 7776000, 72000},
+};
+
+std::vector<std::string> ExpectedStoneReport(const LevelRow& row, std::int64_t p1, std::int64_t p5, std::int64_t n)
+{
+    std::vector<std::string> lines = {
+        "Для получения " + Int128Text(n) + " указанных камней:",
+        "Необходимое кол-во камней 1ур = " + Int128Text(Int128{row.levelOneUnits} * n),
+        "Стоимость камнями 1ур составит = " + Int128Text(Int128{n} * p1 * row.levelOneUnits),
+    };
+    if (row.levelFiveUnits != 0) {
+        lines.push_back("Необходимое кол-во камней 5ур = " + Int128Text(Int128{row.levelFiveUnits} * n));
+        lines.push_back("Стоимость камнями 5ур составит = " + Int128Text(Int128{n} * p5 * row.levelFiveUnits));
+    }
+    return lines;
+}
+
+std::vector<std::string> DecodedStoneReport(std::int64_t p1, std::int64_t p5, std::int64_t n, int levelIndex)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : BuildStoneReport(p1, p5, n, levelIndex)) {
+        lines.push_back(AnsiToUtf8(line));
+    }
+    return lines;
+}
+
+struct Inputs {
+    std::int64_t p1;
+    std::int64_t p5;
+    std::int64_t n;
+};
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+class StoneReportLines : public testing::TestWithParam<Inputs> {};
+
+TEST_P(StoneReportLines, EveryLevelMatchesTheTable)
+{
+    const Inputs in = GetParam();
+    for (const LevelRow& row : kStoneTable) {
+        EXPECT_EQ(DecodedStoneReport(in.p1, in.p5, in.n, row.levelIndex), ExpectedStoneReport(row, in.p1, in.p5, in.n))
+            << "level index " << row.levelIndex;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StoneReportLines,
+                         testing::Values(Inputs{530, 60000, 1}, Inputs{530, 60000, 0}, Inputs{-530, 60000, 1},
+                                         Inputs{530, -60000, -3}, Inputs{kInt32Max, kInt32Max, 1},
+                                         Inputs{kInt32Max, kInt32Max, kInt32Max}, Inputs{kInt32Min, kInt32Min, kInt32Min}));
+
+TEST(StoneReport, KnownFigures)
+{
+    struct Case {
+        Inputs in;
+        int levelIndex;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{530, 60000, 1}, 0, {"Для получения 1 указанных камней:", "Необходимое кол-во камней 1ур = 3",
+                              "Стоимость камнями 1ур составит = 1590"}},
+        {{530, 60000, 1}, 3, {"Для получения 1 указанных камней:", "Необходимое кол-во камней 1ур = 108",
+                              "Стоимость камнями 1ур составит = 57240"}},
+        {{530, 60000, 1}, 4, {"Для получения 1 указанных камней:", "Необходимое кол-во камней 1ур = 432",
+                              "Стоимость камнями 1ур составит = 228960", "Необходимое кол-во камней 5ур = 4",
+                              "Стоимость камнями 5ур составит = 240000"}},
+        {{530, 60000, 1}, 10, {"Для получения 1 указанных камней:", "Необходимое кол-во камней 1ур = 7776000",
+                               "Стоимость камнями 1ур составит = 4121280000", "Необходимое кол-во камней 5ур = 72000",
+                               "Стоимость камнями 5ур составит = 4320000000"}},
+        {{kInt32Max, kInt32Max, 1}, 10, {"Для получения 1 указанных камней:", "Необходимое кол-во камней 1ур = 7776000",
+                                         "Стоимость камнями 1ур составит = 16698832839072000",
+                                         "Необходимое кол-во камней 5ур = 72000",
+                                         "Стоимость камнями 5ур составит = 154618822584000"}},
+        // Costs past the signed 64-bit range are exact, never wrapped.
+        {{kInt32Max, kInt32Max, kInt32Max}, 10, {"Для получения 2147483647 указанных камней:",
+                                                 "Необходимое кол-во камней 1ур = 16698832839072000",
+                                                 "Стоимость камнями 1ур составит = 35860470445893702655584000",
+                                                 "Необходимое кол-во камней 5ур = 154618822584000",
+                                                 "Стоимость камнями 5ур составит = 332041393017534283848000"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodedStoneReport(c.in.p1, c.in.p5, c.in.n, c.levelIndex), c.lines) << "index " << c.levelIndex;
+    }
+}
+
+TEST(StoneReport, LevelIndexOutsideTheTableGivesNoLines)
+{
+    for (const int levelIndex : {-1, 11, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        EXPECT_TRUE(BuildStoneReport(530, 60000, 1, levelIndex).empty()) << levelIndex;
+    }
+}
+
+TEST(StoneTables, UnitsFollowFromTheMergeRatios)
+{
+    for (const LevelRow& row : kStoneTable) {
+        const auto level = static_cast<std::size_t>(row.levelIndex + 2);
+        EXPECT_EQ(StoneUnits[level], row.levelOneUnits) << "level " << level;
+        EXPECT_EQ(Level5StoneUnits[level], row.levelFiveUnits) << "level " << level;
+        if (row.levelFiveUnits != 0) {
+            EXPECT_EQ(StoneUnits[level], StoneUnits[5] * Level5StoneUnits[level]) << "level " << level;
+        }
+    }
+}
+
+} // namespace
