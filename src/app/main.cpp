@@ -1,0 +1,6 @@
+#include "Project.h"
+
+int main(int argc, char** argv)
+{
+    return WinMain(argc, argv);
+}

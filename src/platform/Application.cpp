@@ -1,0 +1,96 @@
+#include "vendrel/platform/Application.h"
+
+#include "vendrel/platform/Exception.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+namespace vendrel::platform {
+
+namespace {
+
+Application* instance = nullptr;
+
+// The forms are designed with this face; where the system lacks it, a face
+// with close metrics stands in.
+constexpr auto kDesignFont = "MS Sans Serif";
+constexpr auto kStandInFont = "Liberation Sans";
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : qt_(argc, argv)
+{
+    instance = this;
+    // Closing the main window ends the program, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application()
+{
+    // Windows go in the reverse order of their creation, while the toolkit
+    // still exists.
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    instance = nullptr;
+}
+
+Application* Application::Instance()
+{
+    return instance;
+}
+
+void Application::Initialize()
+{
+    if (!QFontDatabase::families().contains(QString::fromLatin1(kDesignFont))) {
+        QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
+    }
+}
+
+void Application::SetTitle(const QString& title)
+{
+    // On Linux the task bar shows each window's own caption; the title
+    // captions the application's message boxes.
+    title_ = title;
+}
+
+void Application::Adopt(std::unique_ptr<QWidget> form)
+{
+    forms_.push_back(std::move(form));
+}
+
+int Application::Run()
+{
+    if (QWidget* main = MainForm()) {
+        main->show();
+    }
+    return QApplication::exec();
+}
+
+void Application::Terminate()
+{
+    QApplication::quit();
+}
+
+void Application::Invoke(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception(""));
+    }
+}
+
+void Application::ShowException(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    const std::string message = own != nullptr ? own->Message() : std::string(error.what());
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorDisplayText(message)),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace vendrel::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+// The application object: owns the toolkit's application, the title shown on
+// the task bar and on error boxes, the program's windows, the message loop,
+// and the one place where an exception that escapes an event handler is
+// caught and shown.
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vendrel::platform {
+
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one instance, or nullptr before it exists.
+    static Application* Instance();
+
+    // Prepares the toolkit: the fonts the forms are designed with.
+    void Initialize();
+
+    void SetTitle(const QString& title);
+    const QString& Title() const { return title_; }
+
+    // Creates a window of type T into `reference`. The first window created
+    // is the main window; the application destroys every window at its end.
+    template <typename T>
+    void CreateForm(T*& reference)
+    {
+        auto form = std::make_unique<T>(nullptr);
+        reference = form.get();
+        Adopt(std::move(form));
+    }
+
+    QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main window and dispatches events until Terminate().
+    int Run();
+    void Terminate();
+
+    // Runs an event handler; an exception that escapes it is shown by
+    // ShowException and the program carries on.
+    void Invoke(const std::function<void()>& handler);
+
+    // The default error display: a box captioned with the title, the error
+    // icon, one OK button and the message with a full stop by the usual rule.
+    void ShowException(const std::exception& error);
+
+private:
+    void Adopt(std::unique_ptr<QWidget> form);
+
+    QApplication qt_;
+    QString title_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+} // namespace vendrel::platform

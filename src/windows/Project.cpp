@@ -1,0 +1,28 @@
+#include "Project.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include "vendrel/platform/Application.h"
+#include "vendrel/platform/Exception.h"
+
+#include <optional>
+
+int WinMain(int argc, char** argv)
+{
+    using vendrel::platform::Application;
+    std::optional<Application> application;
+    application.emplace(argc, argv);
+    try {
+        application->Initialize();
+        application->SetTitle(QString::fromUtf8(kApplicationTitle));
+        application->CreateForm(Form1);
+        application->CreateForm(Form2);
+        application->Run();
+    } catch (const vendrel::platform::Exception& error) {
+        application->ShowException(error);
+    } catch (...) {
+        application->ShowException(vendrel::platform::Exception(""));
+    }
+    return 0;
+}

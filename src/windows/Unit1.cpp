@@ -1,0 +1,133 @@
+#include "Unit1.h"
+
+#include "Addresses.h"
+#include "Unit2.h"
+#include "ui_Unit1.h"
+
+#include "vendrel/calc/OrbReport.h"
+#include "vendrel/calc/StoneReport.h"
+#include "vendrel/platform/Application.h"
+#include "vendrel/platform/Events.h"
+#include "vendrel/platform/StrToInt.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using vendrel::platform::OnClick;
+using vendrel::platform::OnKeyPress;
+
+// A field's text as a signed 64-bit number, by the 32-bit conversion.
+std::int64_t FieldValue(const QLineEdit* field)
+{
+    return vendrel::platform::StrToInt(field->text().toStdString());
+}
+
+// Only digits and Backspace may be typed into the numeric fields.
+void DigitsOnly(char& key)
+{
+    const bool digit = key >= '0' && key <= '9';
+    const bool backspace = key == '\b';
+    if (!digit && !backspace) {
+        key = 0;
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm1>())
+{
+    ui_->setupUi(this);
+    ui_->Label11->setText(QString::fromUtf8(kClanSiteAddress));
+    ApplyDesign(ui_->PageControl1);
+
+    OnClick(ui_->Button2, this, &TForm1::Button2Click);
+    OnClick(ui_->Button3, this, &TForm1::Button3Click);
+    OnKeyPress(ui_->Edit1, this, &TForm1::Edit1KeyPress);
+    OnKeyPress(ui_->Edit2, this, &TForm1::Edit2KeyPress);
+    OnKeyPress(ui_->Edit3, this, &TForm1::Edit3KeyPress);
+    OnKeyPress(ui_->Edit4, this, &TForm1::Edit4KeyPress);
+    OnKeyPress(ui_->Edit5, this, &TForm1::Edit5KeyPress);
+    OnClick(ui_->N2, this, &TForm1::N2Click);
+    OnClick(ui_->N3, this, &TForm1::N3Click);
+
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate(QObject* /*sender*/)
+{
+    ui_->Edit1->setText(QStringLiteral("1000"));
+    ui_->Edit2->setText(QStringLiteral("1"));
+    ui_->Edit3->setText(QStringLiteral("530"));
+    ui_->Edit4->setText(QStringLiteral("60000"));
+    ui_->Edit5->setText(QStringLiteral("1"));
+    ui_->Memo1->clear();
+    ui_->Memo2->clear();
+    ui_->RadioGroup1->setItemIndex(0);
+    ui_->RadioGroup2->setItemIndex(0);
+}
+
+void TForm1::Button2Click(QObject* /*sender*/)
+{
+    const std::int64_t price = FieldValue(ui_->Edit1);
+    const std::int64_t count = FieldValue(ui_->Edit2);
+    const int levelIndex = ui_->RadioGroup1->itemIndex();
+    const vendrel::calc::ReportLines lines = vendrel::calc::BuildOrbReport(price, count, levelIndex);
+    if (vendrel::calc::IsValidLevelIndex(levelIndex)) {
+        vendrel::platform::ReplaceLines(ui_->Memo1, lines);
+    }
+}
+
+void TForm1::Button3Click(QObject* /*sender*/)
+{
+    const std::int64_t priceLevel1 = FieldValue(ui_->Edit3);
+    const std::int64_t priceLevel5 = FieldValue(ui_->Edit4);
+    const std::int64_t count = FieldValue(ui_->Edit5);
+    const int levelIndex = ui_->RadioGroup2->itemIndex();
+    const vendrel::calc::ReportLines lines =
+        vendrel::calc::BuildStoneReport(priceLevel1, priceLevel5, count, levelIndex);
+    if (vendrel::calc::IsValidLevelIndex(levelIndex)) {
+        vendrel::platform::ReplaceLines(ui_->Memo2, lines);
+    }
+}
+
+void TForm1::Edit1KeyPress(QObject* /*sender*/, char& key)
+{
+    DigitsOnly(key);
+}
+
+void TForm1::Edit2KeyPress(QObject* /*sender*/, char& key)
+{
+    DigitsOnly(key);
+}
+
+void TForm1::Edit3KeyPress(QObject* /*sender*/, char& key)
+{
+    DigitsOnly(key);
+}
+
+void TForm1::Edit4KeyPress(QObject* /*sender*/, char& key)
+{
+    DigitsOnly(key);
+}
+
+void TForm1::Edit5KeyPress(QObject* /*sender*/, char& key)
+{
+    DigitsOnly(key);
+}
+
+void TForm1::N2Click(QObject* /*sender*/)
+{
+    if (auto* application = vendrel::platform::Application::Instance()) {
+        application->Terminate();
+    }
+}
+
+void TForm1::N3Click(QObject* /*sender*/)
+{
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
