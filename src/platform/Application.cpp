@@ -28,12 +28,16 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv)
 
 Application::~Application()
 {
-    // Windows go in the reverse order of their creation, while the toolkit
-    // still exists.
+    // The windows go while the toolkit still exists.
+    DestroyForms();
+    instance = nullptr;
+}
+
+void Application::DestroyForms()
+{
     while (!forms_.empty()) {
         forms_.pop_back();
     }
-    instance = nullptr;
 }
 
 Application* Application::Instance()

@@ -22,6 +22,9 @@ constexpr int kBottomMargin = 1;
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
 {
     group_->setExclusive(true);
+    // The group takes part in the Tab order as one stop, handing the focus
+    // to its selected item.
+    setFocusPolicy(Qt::TabFocus);
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
             UpdateTabStop();
@@ -130,6 +133,7 @@ void RadioGroup::UpdateTabStop()
     for (QAbstractButton* radio : group_->buttons()) {
         radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    setFocusProxy(stop);
 }
 
 } // namespace vendrel::platform

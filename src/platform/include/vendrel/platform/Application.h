@@ -44,6 +44,9 @@ public:
 
     QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
+    // Destroys every window, the last created first.
+    void DestroyForms();
+
     // Shows the main window and dispatches events until Terminate().
     int Run();
     void Terminate();

@@ -1,0 +1,94 @@
+#include "GuiFixture.h"
+
+#include "Project.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include "vendrel/platform/Application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace vendrel::test {
+
+GuiFixture::GuiFixture()
+{
+    guard_.setInterval(20);
+    connect(&guard_, &QTimer::timeout, this, &GuiFixture::CheckModal);
+}
+
+void GuiFixture::Setup()
+{
+    unexpected_.clear();
+    platform::Application* application = platform::Application::Instance();
+    application->CreateForm(Form1);
+    application->CreateForm(Form2);
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    (void)QTest::qWaitForWindowActive(Form1);
+    guard_.start();
+}
+
+QStringList GuiFixture::Teardown()
+{
+    guard_.stop();
+    platform::Application::Instance()->DestroyForms();
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return unexpected_;
+}
+
+void GuiFixture::CheckModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || expecting_) {
+        return;
+    }
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    unexpected_ << (box != nullptr ? box->text() : modal->objectName());
+    modal->close();
+}
+
+MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger)
+{
+    MessageBoxSeen seen;
+    expecting_ = true;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        answer.stop();
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+        }
+        box->buttons().constFirst()->click();
+    });
+    answer.start();
+    trigger();
+    answer.stop();
+    expecting_ = false;
+    return seen;
+}
+
+int RunGuiTest(int argc, char** argv, QObject& test)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    platform::Application application(argc, argv);
+    application.Initialize();
+    application.SetTitle(QString::fromUtf8(kApplicationTitle));
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace vendrel::test

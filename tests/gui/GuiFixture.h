@@ -1,0 +1,65 @@
+#pragma once
+
+// What every window test shares: the application object as the program sets
+// it up, a fresh pair of windows per test, and a guard that fails the test
+// when a modal dialog appears that the test did not ask for.
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class TForm1;
+class TForm2;
+
+namespace vendrel::test {
+
+struct MessageBoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+class GuiFixture : public QObject {
+    Q_OBJECT
+
+public:
+    GuiFixture();
+
+    // Creates Form1 and Form2 as the program does, shows the main window and
+    // waits until it is active.
+    void Setup();
+    // Destroys both windows; returns the text of every unexpected modal
+    // dialog seen since Setup.
+    QStringList Teardown();
+
+    // Runs `trigger`, which must bring up one message box; records the box
+    // and presses its first button.
+    MessageBoxSeen ExpectMessageBox(const std::function<void()>& trigger);
+
+private:
+    void CheckModal();
+
+    QTimer guard_;
+    QStringList unexpected_;
+    bool expecting_ = false;
+};
+
+// Runs a Qt Test class with the program's application object, headless
+// unless a display platform was chosen.
+int RunGuiTest(int argc, char** argv, QObject& test);
+
+} // namespace vendrel::test
+
+#define VENDREL_GUI_TEST_MAIN(TestClass)                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return vendrel::test::RunGuiTest(argc, argv, test);                                                            \
+    }

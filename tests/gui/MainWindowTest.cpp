@@ -1,0 +1,533 @@
+// The main window as a person uses it: defaults, calculations on both tabs,
+// conversion errors in their message box, the digit-only fields, the Tab
+// order, the fixed size, the menu, accessibility and the layout.
+
+#include "GuiFixture.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "ui_Unit1.h"
+
+#include "vendrel/calc/OrbReport.h"
+#include "vendrel/calc/StoneReport.h"
+#include "vendrel/platform/AnsiText.h"
+#include "vendrel/platform/Application.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct KeyStep {
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+KeyStep Char(char c)
+{
+    return {static_cast<Qt::Key>(QChar(c).toUpper().unicode()), QString(QChar(c))};
+}
+
+KeyStep Ctrl(Qt::Key key, char16_t control)
+{
+    return {key, QString(QChar(control)), Qt::ControlModifier};
+}
+
+QString Joined(const vendrel::calc::ReportLines& lines)
+{
+    QStringList decoded;
+    for (const std::string& line : lines) {
+        decoded << vendrel::platform::FromAnsi(line);
+    }
+    return decoded.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KeyStep)
+Q_DECLARE_METATYPE(QList<KeyStep>)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_.Setup(); }
+    void cleanup()
+    {
+        const QStringList unexpected = fixture_.Teardown();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected modal dialog: " + unexpected.join(" | ")));
+    }
+
+    void startsWithTheDefaults()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Vendrel v1.11"));
+        QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
+        QCOMPARE(ui.Edit1->text(), QStringLiteral("1000"));
+        QCOMPARE(ui.Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(ui.Edit3->text(), QStringLiteral("530"));
+        QCOMPARE(ui.Edit4->text(), QStringLiteral("60000"));
+        QCOMPARE(ui.Edit5->text(), QStringLiteral("1"));
+        QCOMPARE(ui.RadioGroup1->itemIndex(), 0);
+        QCOMPARE(ui.RadioGroup2->itemIndex(), 0);
+        QVERIFY(ui.Memo1->toPlainText().isEmpty());
+        QVERIFY(ui.Memo2->toPlainText().isEmpty());
+        QCOMPARE(ui.Label11->text(), QStringLiteral("quellmark.example"));
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void calculates_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("levelIndex");
+        QTest::addColumn<QString>("report");
+
+        QTest::newRow("orb, defaults, level 2")
+            << 0 << QStringList{"1000", "1"} << 0
+            << "Для получения 1 указанных камней:\nНеобходимое кол-во камней 1ур = 4\n"
+               "Объединяем 4 (1 уровня) в 1 (2 уровня)\nОбщая стоимость = 4000";
+        QTest::newRow("orb, level 7")
+            << 0 << QStringList{"1000", "2"} << 5 << Joined(vendrel::calc::BuildOrbReport(1000, 2, 5));
+        QTest::newRow("orb, level 12, largest price")
+            << 0 << QStringList{"2147483647", "1"} << 10 << Joined(vendrel::calc::BuildOrbReport(2147483647, 1, 10));
+        QTest::newRow("orb, pasted negative count")
+            << 0 << QStringList{"1000", "-2"} << 0
+            << "Для получения -2 указанных камней:\nНеобходимое кол-во камней 1ур = -8\n"
+               "Объединяем -8 (1 уровня) в -2 (2 уровня)\nОбщая стоимость = -8000";
+        QTest::newRow("stone, defaults, level 6")
+            << 1 << QStringList{"530", "60000", "1"} << 4
+            << "Для получения 1 указанных камней:\nНеобходимое кол-во камней 1ур = 432\n"
+               "Стоимость камнями 1ур составит = 228960\nНеобходимое кол-во камней 5ур = 4\n"
+               "Стоимость камнями 5ур составит = 240000";
+        QTest::newRow("stone, level 12, past the 64-bit range")
+            << 1 << QStringList{"2147483647", "2147483647", "2147483647"} << 10
+            << "Для получения 2147483647 указанных камней:\nНеобходимое кол-во камней 1ур = 16698832839072000\n"
+               "Стоимость камнями 1ур составит = 35860470445893702655584000\n"
+               "Необходимое кол-во камней 5ур = 154618822584000\n"
+               "Стоимость камнями 5ур составит = 332041393017534283848000";
+        QTest::newRow("stone, level 5, no level-5 lines")
+            << 1 << QStringList{"530", "60000", "1"} << 3
+            << "Для получения 1 указанных камней:\nНеобходимое кол-во камней 1ур = 108\n"
+               "Стоимость камнями 1ур составит = 57240";
+    }
+
+    void calculates()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, fields);
+        QFETCH(int, levelIndex);
+        QFETCH(QString, report);
+
+        const Tab page = PageOf(tab);
+        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        for (int i = 0; i < fields.size(); ++i) {
+            page.fields[i]->setText(fields[i]);
+        }
+        page.levels->button(levelIndex)->click();
+        QTest::mouseClick(page.button, Qt::LeftButton);
+        QCOMPARE(page.memo->toPlainText(), report);
+
+        // A second click replaces the report rather than adding to it.
+        QTest::mouseClick(page.button, Qt::LeftButton);
+        QCOMPARE(page.memo->toPlainText(), report);
+    }
+
+    void anotherLevelReplacesTheWholeReport()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        ui.RadioGroup1->button(10)->click();
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        ui.RadioGroup1->button(5)->click();
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QCOMPARE(ui.Memo1->document()->blockCount(), 10);
+        QCOMPARE(ui.Memo1->toPlainText(), Joined(vendrel::calc::BuildOrbReport(1000, 1, 5)));
+    }
+
+    void conversionErrorsShowTheFirstBadField_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("orb, empty count") << 0 << QStringList{"1000", ""} << "'' is not a valid integer value.";
+        QTest::newRow("orb, price out of range, count not examined")
+            << 0 << QStringList{"2147483648", "x"} << "'2147483648' is not a valid integer value.";
+        QTest::newRow("orb, trailing space") << 0 << QStringList{"12 ", "1"} << "'12 ' is not a valid integer value.";
+        QTest::newRow("stone, empty level-5 price before a huge count")
+            << 1 << QStringList{"530", "", "99999999999"} << "'' is not a valid integer value.";
+        QTest::newRow("stone, pasted Cyrillic")
+            << 1 << QStringList{"530", "60000", "пять"} << "'пять' is not a valid integer value.";
+    }
+
+    void conversionErrorsShowTheFirstBadField()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+
+        const Tab page = PageOf(tab);
+        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        page.levels->button(4)->click();
+        QTest::mouseClick(page.button, Qt::LeftButton); // a previous report
+        const QString previous = page.memo->toPlainText();
+        QVERIFY(!previous.isEmpty());
+
+        for (int i = 0; i < fields.size(); ++i) {
+            page.fields[i]->setText(fields[i]);
+        }
+        const vendrel::test::MessageBoxSeen box =
+            fixture_.ExpectMessageBox([&] { QTest::mouseClick(page.button, Qt::LeftButton); });
+
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QStringLiteral("Vendrel v1.0 by Tolvek"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QCOMPARE(page.memo->toPlainText(), previous);
+        for (int i = 0; i < fields.size(); ++i) {
+            QCOMPARE(page.fields[i]->text(), fields[i]);
+        }
+    }
+
+    void noSelectedLevelLeavesTheReport()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        const QString previous = ui.Memo1->toPlainText();
+        ui.RadioGroup1->setItemIndex(-1);
+        ui.Edit2->setText("7");
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QCOMPARE(ui.Memo1->toPlainText(), previous);
+
+        // The fields are still converted first.
+        ui.Edit1->setText("");
+        const auto box = fixture_.ExpectMessageBox([&] { QTest::mouseClick(ui.Button2, Qt::LeftButton); });
+        QCOMPARE(box.text, QStringLiteral("'' is not a valid integer value."));
+    }
+
+    void fieldsTakeOnlyDigitsFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QList<KeyStep>>("keys");
+        QTest::addColumn<QString>("after");
+
+        const KeyStep backspace{Qt::Key_Backspace, "\b"};
+        QTest::newRow("digits and a letter") << "" << QList<KeyStep>{Char('1'), Char('2'), Char('a'), Char('3')} << "123";
+        QTest::newRow("minus then five") << "" << QList<KeyStep>{Char('-'), Char('5')} << "5";
+        QTest::newRow("signs, blanks, separators")
+            << "7" << QList<KeyStep>{Char('+'), Char(' '), Char('.'), Char(','), Char('$'), Char('x')} << "7";
+        QTest::newRow("Cyrillic letter") << "7" << QList<KeyStep>{{Qt::Key_unknown, "ж"}} << "7";
+        QTest::newRow("Enter and Escape")
+            << "7" << QList<KeyStep>{{Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}, {Qt::Key_Escape, "\x1b"}} << "7";
+        QTest::newRow("backspace") << "123" << QList<KeyStep>{backspace, backspace} << "1";
+        QTest::newRow("Ctrl+Backspace") << "123" << QList<KeyStep>{{Qt::Key_Backspace, "\x7f", Qt::ControlModifier}}
+                                        << "123";
+        QTest::newRow("delete and caret keys")
+            << "123" << QList<KeyStep>{{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}, {Qt::Key_End, ""}, Char('9')}
+            << "239";
+        QTest::newRow("Ctrl+A and Ctrl+Z do nothing")
+            << "12" << QList<KeyStep>{Ctrl(Qt::Key_A, 1), Char('3'), Ctrl(Qt::Key_Z, 26)} << "123";
+        QTest::newRow("Alt with a digit") << "1" << QList<KeyStep>{{Qt::Key_5, "5", Qt::AltModifier}} << "1";
+        QTest::newRow("Ctrl with a digit") << "1" << QList<KeyStep>{{Qt::Key_5, "5", Qt::ControlModifier}} << "1";
+    }
+
+    void fieldsTakeOnlyDigitsFromTheKeyboard()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<KeyStep>, keys);
+        QFETCH(QString, after);
+
+        Ui::TForm1& ui = Form1->Controls();
+        for (QLineEdit* field : {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5}) {
+            ui.PageControl1->setCurrentWidget(field->parentWidget());
+            field->setText(before);
+            field->setFocus();
+            for (const KeyStep& step : keys) {
+                QTest::sendKeyEvent(QTest::Click, field, step.key, step.text, step.modifiers);
+            }
+            QCOMPARE(field->text(), after);
+        }
+    }
+
+    void clipboardKeys_data()
+    {
+        QTest::addColumn<QList<KeyStep>>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("clipboard");
+
+        const KeyStep selectAll{Qt::Key_Home, "", Qt::ShiftModifier}; // caret at the end: select all leftwards
+        QTest::newRow("Ctrl+V does nothing") << QList<KeyStep>{Ctrl(Qt::Key_V, 22)} << "12" << "-7x";
+        QTest::newRow("Shift+Insert pastes unfiltered")
+            << QList<KeyStep>{{Qt::Key_Insert, "", Qt::ShiftModifier}} << "12-7x" << "-7x";
+        QTest::newRow("Ctrl+C does not copy") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_C, 3)} << "12" << "-7x";
+        QTest::newRow("Ctrl+Insert copies")
+            << QList<KeyStep>{selectAll, {Qt::Key_Insert, "", Qt::ControlModifier}} << "12" << "12";
+        QTest::newRow("Ctrl+X does not cut") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_X, 24)} << "12" << "-7x";
+        QTest::newRow("Shift+Delete cuts")
+            << QList<KeyStep>{selectAll, {Qt::Key_Delete, "", Qt::ShiftModifier}} << "" << "12";
+    }
+
+    void clipboardKeys()
+    {
+        QFETCH(QList<KeyStep>, keys);
+        QFETCH(QString, after);
+        QFETCH(QString, clipboard);
+
+        QLineEdit* field = Form1->Controls().Edit2;
+        field->setText("12");
+        field->setFocus();
+        QApplication::clipboard()->setText("-7x");
+        for (const KeyStep& step : keys) {
+            QTest::sendKeyEvent(QTest::Click, field, step.key, step.text, step.modifiers);
+        }
+        QCOMPARE(field->text(), after);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    void contextMenuPasteIsNotFiltered()
+    {
+        QLineEdit* field = Form1->Controls().Edit1;
+        field->setText("5");
+        QApplication::clipboard()->setText(" $1F");
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            paste = action->text().startsWith("&Paste") ? action : paste;
+        }
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        QCOMPARE(field->text(), QStringLiteral("5 $1F"));
+    }
+
+    void inputMethodTextIsJudgedCharacterByCharacter()
+    {
+        QLineEdit* field = Form1->Controls().Edit3;
+        field->setText("");
+        field->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString("1a2 ж3");
+        QApplication::sendEvent(field, &commit);
+        QCOMPARE(field->text(), QStringLiteral("123"));
+    }
+
+    void tabKeyVisitsTheControlsInDesignedOrder_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        const QString tabBar = "qt_tabwidget_tabbar";
+        QTest::newRow("orb tab") << 0 << QStringList{"RadioGroup1Item0", "Button2", "Edit1", "Memo1", "Edit2", tabBar};
+        QTest::newRow("stone tab") << 1
+                                   << QStringList{"Button3", "RadioGroup2Item0", "Memo2", "Edit3", "Edit4", "Edit5",
+                                                  tabBar};
+        QTest::newRow("third tab") << 2 << QStringList{tabBar};
+    }
+
+    void tabKeyVisitsTheControlsInDesignedOrder()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+
+        Ui::TForm1& ui = Form1->Controls();
+        ui.PageControl1->setCurrentIndex(tab);
+        ui.PageControl1->tabBar()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, order);
+    }
+
+    void theSelectedLevelIsTheTabStop()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        ui.RadioGroup1->button(7)->click();
+        ui.PageControl1->tabBar()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui.RadioGroup1->button(7));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(ui.RadioGroup1->itemIndex(), 8);
+    }
+
+    void sizeIsFixed()
+    {
+        QCOMPARE(Form1->centralWidget()->size(), QSize(361, 489));
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        const QSize before = Form1->size();
+        Form1->resize(before + QSize(100, 100));
+        QCOMPARE(Form1->size(), before);
+    }
+
+    void menuClosesTheProgram_data()
+    {
+        QTest::addColumn<bool>("aboutOpen");
+        QTest::addColumn<bool>("viaCloseButton");
+        QTest::newRow("menu") << false << false;
+        QTest::newRow("menu with the About window open") << true << false;
+        QTest::newRow("title-bar close with the About window open") << true << true;
+    }
+
+    void menuClosesTheProgram()
+    {
+        QFETCH(bool, aboutOpen);
+        QFETCH(bool, viaCloseButton);
+        Ui::TForm1& ui = Form1->Controls();
+        if (aboutOpen) {
+            ui.N3->trigger();
+        }
+        QCOMPARE(ui.N1->actions(), QList<QAction*>{ui.N2});
+        QTimer::singleShot(0, Form1, [&] {
+            if (viaCloseButton) {
+                Form1->close();
+            } else {
+                ui.N2->trigger();
+            }
+        });
+        QTimer::singleShot(5000, [] { QApplication::exit(1); }); // a stuck loop fails instead of hanging
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void aboutIsShownOnceAndComesBack()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        ui.N3->trigger();
+        QVERIFY(Form2->isVisible());
+        ui.N3->trigger();
+        int aboutWindows = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            aboutWindows += qobject_cast<TForm2*>(window) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(aboutWindows, 1);
+        QVERIFY(Form1->isEnabled());
+
+        QPointer<TForm2> about(Form2);
+        Form2->close();
+        QVERIFY(!about.isNull());
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(Form1->isVisible());
+        ui.N3->trigger();
+        QVERIFY(Form2->isVisible());
+    }
+
+    void memo1IsReadOnlyAndMemo2TakesTyping()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        ui.Memo1->setFocus();
+        QTest::keyClicks(ui.Memo1, "abc");
+        QVERIFY(ui.Memo1->toPlainText().isEmpty());
+        ui.PageControl1->setCurrentIndex(1);
+        ui.Memo2->setFocus();
+        QTest::keyClicks(ui.Memo2, "note");
+        QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("note"));
+        QTest::mouseClick(ui.Button3, Qt::LeftButton);
+        QCOMPARE(ui.Memo2->toPlainText(), Joined(vendrel::calc::BuildStoneReport(530, 60000, 1, 0)));
+    }
+
+    void controlsHaveAccessibleNames()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        const QList<QPair<QWidget*, QString>> named = {
+            {ui.Edit1, "Введите стоимость шара 1ур."},  {ui.Edit2, "Введите количество необходимых шаров:"},
+            {ui.Edit3, "Укажите стоимость камня 1ур:"}, {ui.Edit4, "Укажите стоимость камня 5ур:"},
+            {ui.Edit5, "Укажите количество камней:"},   {ui.Button2, "РАСЧЕТ"},
+            {ui.RadioGroup1, "Выберите уровень шара"},  {ui.Memo1, "Расчёт шаров дракона"},
+            {ui.Memo2, "Расчёт камней и яшмы"},
+        };
+        for (const auto& [widget, name] : named) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+        }
+    }
+
+    void radioItemsFillColumnsTopToBottom()
+    {
+        const auto* group = Form1->Controls().RadioGroup1;
+        QCOMPARE(group->items().size(), 11);
+        QCOMPARE(group->button(0)->text(), QStringLiteral("2ур"));
+        QCOMPARE(group->button(5)->text(), QStringLiteral("7ур"));
+        QCOMPARE(group->button(5)->x(), group->button(0)->x());
+        QVERIFY(group->button(5)->y() > group->button(4)->y());
+        QVERIFY(group->button(6)->x() > group->button(0)->x());
+        QCOMPARE(group->button(6)->y(), group->button(0)->y());
+    }
+
+    // Every control sits inside its parent and no two siblings overlap, so
+    // no text is clipped or covered at the designed size.
+    void nothingIsClippedOrCovered()
+    {
+        const QList<QWidget*> containers = Form1->findChildren<QWidget*>(QRegularExpression("^(TabSheet|Panel)"));
+        QVERIFY(!containers.isEmpty());
+        for (QWidget* container : containers) {
+            const QList<QWidget*> children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* child : children) {
+                QVERIFY2(container->rect().contains(child->geometry()), qPrintable(child->objectName()));
+                if (auto* label = qobject_cast<QLabel*>(child)) {
+                    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+                }
+                for (QWidget* other : children) {
+                    if (other != child) {
+                        QVERIFY2(!child->geometry().intersects(other->geometry()),
+                                 qPrintable(child->objectName() + " covers " + other->objectName()));
+                    }
+                }
+            }
+        }
+        for (QRadioButton* radio : Form1->findChildren<QRadioButton*>()) {
+            const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, radio);
+            QVERIFY2(radio->height() >= indicator, qPrintable(radio->objectName()));
+            QVERIFY2(radio->height() >= radio->fontMetrics().height(), qPrintable(radio->objectName()));
+            QVERIFY2(radio->width() >= radio->sizeHint().width(), qPrintable(radio->objectName()));
+            QVERIFY2(radio->parentWidget()->rect().contains(radio->geometry()), qPrintable(radio->objectName()));
+        }
+    }
+
+    void fontsHaveTheirDesignedHeights()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        QCOMPARE(ui.Edit1->font().pixelSize(), 11);
+        QCOMPARE(ui.Button2->font().pixelSize(), 16);
+        QVERIFY(ui.Button2->font().bold());
+        QCOMPARE(ui.Button3->font().pixelSize(), 21);
+        QVERIFY(!ui.Button3->font().bold());
+        QCOMPARE(ui.Label11->font().pixelSize(), 21);
+    }
+
+private:
+    struct Tab {
+        QList<QLineEdit*> fields;
+        vendrel::platform::RadioGroup* levels;
+        QPushButton* button;
+        QPlainTextEdit* memo;
+    };
+
+    static Tab PageOf(int tab)
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        if (tab == 0) {
+            return {{ui.Edit1, ui.Edit2}, ui.RadioGroup1, ui.Button2, ui.Memo1};
+        }
+        return {{ui.Edit3, ui.Edit4, ui.Edit5}, ui.RadioGroup2, ui.Button3, ui.Memo2};
+    }
+
+    vendrel::test::GuiFixture fixture_;
+};
+
+VENDREL_GUI_TEST_MAIN(MainWindowTest)
+
+#include "MainWindowTest.moc"
