@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fontconfig
   # headless and end-to-end GUI testing, screenshots
   xvfb xauth xdotool xclip x11-utils imagemagick
+  # checking the installed files and the Debian package
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()

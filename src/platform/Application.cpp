@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace vendrel::platform {
@@ -16,6 +17,9 @@ Application* instance = nullptr;
 // with close metrics stands in.
 constexpr auto kDesignFont = "MS Sans Serif";
 constexpr auto kStandInFont = "Liberation Sans";
+
+// The program's icon, from its resources, for every window and the task bar.
+constexpr auto kProgramIcon = ":/program/vendrel-64.png";
 
 } // namespace
 
@@ -47,6 +51,10 @@ Application* Application::Instance()
 
 void Application::Initialize()
 {
+    const QIcon icon(QString::fromLatin1(kProgramIcon));
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
     if (!QFontDatabase::families().contains(QString::fromLatin1(kDesignFont))) {
         QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
     }

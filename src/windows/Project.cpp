@@ -6,6 +6,8 @@
 #include "vendrel/platform/Application.h"
 #include "vendrel/platform/Exception.h"
 
+#include <QGuiApplication>
+
 #include <optional>
 
 int WinMain(int argc, char** argv)
@@ -16,6 +18,8 @@ int WinMain(int argc, char** argv)
     try {
         application->Initialize();
         application->SetTitle(QString::fromUtf8(kApplicationTitle));
+        // Lets the desktop match the windows to the program's menu entry.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vendrel"));
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->Run();

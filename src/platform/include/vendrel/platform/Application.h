@@ -26,7 +26,8 @@ public:
     // The one instance, or nullptr before it exists.
     static Application* Instance();
 
-    // Prepares the toolkit: the fonts the forms are designed with.
+    // Prepares the toolkit: the program's icon from its resources
+    // (":/program/vendrel-64.png") and the fonts the forms are designed with.
     void Initialize();
 
     void SetTitle(const QString& title);
