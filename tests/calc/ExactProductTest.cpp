@@ -1,3 +1,4 @@
+#include "DecimalProduct.h"
 #include "Int128Text.h"
 
 #include "vendrel/calc/AnsiLiteral.h"
@@ -58,6 +59,20 @@ TEST(ExactProduct, AgreesWith128BitArithmetic)
         const std::int64_t a = any(random);
         const std::int64_t b = i % 2 == 0 ? any(random) : small(random);
         ASSERT_EQ(ExactProduct({a, b}), Int128Text(Int128{a} * b)) << a << " * " << b;
+    }
+}
+
+TEST(ExactProduct, AgreesWithDecimalArithmeticPast128Bits)
+{
+    std::mt19937_64 random(15122026);
+    std::uniform_int_distribution<std::int64_t> any(kMin, kMax);
+    for (int i = 0; i < 2000; ++i) {
+        const std::int64_t a = any(random);
+        const std::int64_t b = any(random);
+        const std::int64_t c = any(random);
+        const std::int64_t d = i % 3 == 0 ? kMin : any(random);
+        ASSERT_EQ(ExactProduct({a, b, c}), vendrel::test::DecimalProduct({a, b, c}));
+        ASSERT_EQ(ExactProduct({a, b, c, d}), vendrel::test::DecimalProduct({a, b, c, d}));
     }
 }
 

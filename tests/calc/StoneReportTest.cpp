@@ -1,4 +1,4 @@
-#include "ReportTemplate.h"
+#include "Listings.h"
 #include "Recode.h"
 
 #include "vendrel/calc/StoneReport.h"
@@ -16,34 +16,9 @@ using vendrel::calc::BuildStoneReport;
 using vendrel::calc::Level5StoneUnits;
 using vendrel::calc::StoneUnits;
 using vendrel::test::AnsiToUtf8;
-using vendrel::test::Int128;
-using vendrel::test::Int128Text;
-
-struct LevelRow {
-    int levelIndex;
-    std::int64_t levelOneUnits;
-    std::int64_t levelFiveUnits; // 0: no level-5 route
-};
-
-// The stone table by level index: level-1 stones and level-5 stones per stone.
-const std::vector<LevelRow> kStoneTable = {
-    {0, 3, 0},       {1, 9, 0},        {2, 27, 0},        {3, 108, 0},          {4, 432, 4},        {5, 1728, 16},
-    {6, 8640, 80},   {7, 43200, 400},  {8, 216000, 2000}, {9, 1296000, 12000},  {10, 7776000, 72000},
-};
-
-std::vector<std::string> ExpectedStoneReport(const LevelRow& row, std::int64_t p1, std::int64_t p5, std::int64_t n)
-{
-    std::vector<std::string> lines = {
-        "Для получения " + Int128Text(n) + " указанных камней:",
-        "Необходимое кол-во камней 1ур = " + Int128Text(Int128{row.levelOneUnits} * n),
-        "Стоимость камнями 1ур составит = " + Int128Text(Int128{n} * p1 * row.levelOneUnits),
-    };
-    if (row.levelFiveUnits != 0) {
-        lines.push_back("Необходимое кол-во камней 5ур = " + Int128Text(Int128{row.levelFiveUnits} * n));
-        lines.push_back("Стоимость камнями 5ур составит = " + Int128Text(Int128{n} * p5 * row.levelFiveUnits));
-    }
-    return lines;
-}
+using vendrel::test::ExpectedStoneReport;
+using vendrel::test::kStoneTable;
+using vendrel::test::StoneLevelRow;
 
 std::vector<std::string> DecodedStoneReport(std::int64_t p1, std::int64_t p5, std::int64_t n, int levelIndex)
 {
@@ -68,7 +43,7 @@ class StoneReportLines : public testing::TestWithParam<Inputs> {};
 TEST_P(StoneReportLines, EveryLevelMatchesTheTable)
 {
     const Inputs in = GetParam();
-    for (const LevelRow& row : kStoneTable) {
+    for (const StoneLevelRow& row : kStoneTable) {
         EXPECT_EQ(DecodedStoneReport(in.p1, in.p5, in.n, row.levelIndex), ExpectedStoneReport(row, in.p1, in.p5, in.n))
             << "level index " << row.levelIndex;
     }
@@ -77,7 +52,10 @@ TEST_P(StoneReportLines, EveryLevelMatchesTheTable)
 INSTANTIATE_TEST_SUITE_P(Inputs, StoneReportLines,
                          testing::Values(Inputs{530, 60000, 1}, Inputs{530, 60000, 0}, Inputs{-530, 60000, 1},
                                          Inputs{530, -60000, -3}, Inputs{kInt32Max, kInt32Max, 1},
-                                         Inputs{kInt32Max, kInt32Max, kInt32Max}, Inputs{kInt32Min, kInt32Min, kInt32Min}));
+                                         Inputs{kInt32Max, kInt32Max, kInt32Max}, Inputs{kInt32Min, kInt32Min, kInt32Min},
+                                         Inputs{std::numeric_limits<std::int64_t>::max(),
+                                                std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::min()}));
 
 TEST(StoneReport, KnownFigures)
 {
@@ -122,7 +100,7 @@ TEST(StoneReport, LevelIndexOutsideTheTableGivesNoLines)
 
 TEST(StoneTables, UnitsFollowFromTheMergeRatios)
 {
-    for (const LevelRow& row : kStoneTable) {
+    for (const StoneLevelRow& row : kStoneTable) {
         const auto level = static_cast<std::size_t>(row.levelIndex + 2);
         EXPECT_EQ(StoneUnits[level], row.levelOneUnits) << "level " << level;
         EXPECT_EQ(Level5StoneUnits[level], row.levelFiveUnits) << "level " << level;

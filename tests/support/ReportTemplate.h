@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Int128Text.h"
+#include "DecimalProduct.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,7 @@ namespace vendrel::test {
 
 // Expands a report line written as in the listings: "{c}" stands for the
 // number c·N and "{P·c}" for the cost P·c·N; everything else is literal UTF-8.
-// The numbers are computed here in 128-bit arithmetic, which holds every
-// product of 32-bit inputs exactly.
+// The numbers are computed exactly on decimal strings, for any 64-bit inputs.
 inline std::string ExpandLine(const std::string& pattern, std::int64_t price, std::int64_t count)
 {
     std::string line;
@@ -25,14 +24,12 @@ inline std::string ExpandLine(const std::string& pattern, std::int64_t price, st
         line += pattern.substr(at, open - at);
         const std::size_t close = pattern.find('}', open);
         std::string term = pattern.substr(open + 1, close - open - 1);
-        Int128 value = count;
         const std::string pricePrefix = "P·";
         if (term.starts_with(pricePrefix)) {
-            value *= price;
-            term = term.substr(pricePrefix.size());
+            line += DecimalProduct({price, std::stoll(term.substr(pricePrefix.size())), count});
+        } else {
+            line += DecimalProduct({std::stoll(term), count});
         }
-        value *= std::stoll(term);
-        line += Int128Text(value);
         at = close + 1;
     }
     return line;
