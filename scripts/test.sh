@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
-for preset in ci asan; do
+for preset in ci asan fuzz; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
