@@ -3,7 +3,6 @@
 #include "vendrel/platform/Exception.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -55,9 +54,8 @@ void Application::Initialize()
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
-    if (!QFontDatabase::families().contains(QString::fromLatin1(kDesignFont))) {
-        QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
-    }
+    // A substitute is only used where the system lacks the face itself.
+    QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
 }
 
 void Application::SetTitle(const QString& title)
