@@ -57,7 +57,7 @@ MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger
     MessageBoxSeen seen;
     expecting_ = true;
     QTimer answer;
-    answer.setInterval(10);
+    answer.setInterval(1);
     connect(&answer, &QTimer::timeout, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
