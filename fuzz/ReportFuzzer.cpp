@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto b = input.ConsumeIntegral<std::int64_t>();
     const auto c = input.ConsumeIntegral<std::int64_t>();
     // Mostly valid level indexes, sometimes anything.
-    const auto levelIndex =
-        input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 11) : input.ConsumeIntegral<std::int32_t>();
+    const auto levelIndex = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int32_t>(-1, 11)
+                                                : input.ConsumeIntegral<std::int32_t>();
     CheckOrb(a, b, levelIndex);
     CheckStone(a, b, c, levelIndex);
     return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, and
+# last the static checks (clang-format, clang-tidy, cppcheck).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,5 @@ for preset in ci asan fuzz; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+bash scripts/static-checks.sh build/ci build/fuzz

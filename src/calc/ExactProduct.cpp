@@ -126,7 +126,7 @@ void AppendWide(std::string& out, std::span<const std::int64_t> factors)
 
 void AppendExactProduct(std::string& out, std::span<const std::int64_t> factors)
 {
-    if (factors.size() == 0 || factors.size() > kMaxFactors) {
+    if (factors.empty() || factors.size() > kMaxFactors) {
         throw std::invalid_argument("AppendExactProduct takes one to four factors");
     }
     std::int64_t product = 1;

@@ -5,7 +5,7 @@
 //
 // Numbers go through the same text conversion as the window's fields, in the
 // same order; the first that fails ends the run with its message (status 1).
-// Usage errors end with status 2.
+// Usage errors end with status 2, anything unforeseen with status 3.
 
 #include "AnsiDecoder.h"
 
@@ -27,8 +27,9 @@ namespace {
 
 using vendrel::calc::ReportLines;
 
-constexpr int kUsageError = 2;
 constexpr int kConversionError = 1;
+constexpr int kUsageError = 2;
+constexpr int kInternalError = 3;
 
 enum class Encoding { Utf8, Cp1251 };
 
@@ -58,19 +59,18 @@ std::vector<std::string> SplitEmptyAssignments(int argc, char** argv)
 
 CLI::Validator LevelValidator()
 {
-    return CLI::Validator(
-        [](const std::string& text) -> std::string {
-            try {
-                std::size_t used = 0;
-                const int level = std::stoi(text, &used);
-                if (used == text.size() && level >= vendrel::calc::kMinLevel && level <= vendrel::calc::kMaxLevel) {
-                    return {};
+    return {[](const std::string& text) -> std::string {
+                try {
+                    std::size_t used = 0;
+                    const int level = std::stoi(text, &used);
+                    if (used == text.size() && level >= vendrel::calc::kMinLevel && level <= vendrel::calc::kMaxLevel) {
+                        return {};
+                    }
+                } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): reported below
                 }
-            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): reported below
-            }
-            return "the level must be a whole number from 2 to 12, got '" + text + "'";
-        },
-        "2..12");
+                return "the level must be a whole number from 2 to 12, got '" + text + "'";
+            },
+            "2..12"};
 }
 
 void Print(const ReportLines& lines, Encoding encoding)
@@ -82,9 +82,7 @@ void Print(const ReportLines& lines, Encoding encoding)
     std::cout.flush();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CLI::App app("Counts the base items that merged orbs and stones consume, and their price.", "vendrel-calc");
     app.set_version_flag("--version", "vendrel-calc " VENDREL_VERSION);
@@ -140,4 +138,16 @@ int main(int argc, char** argv)
         return kConversionError;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "vendrel-calc: " << error.what() << '\n';
+        return kInternalError;
+    }
 }

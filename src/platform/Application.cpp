@@ -98,8 +98,8 @@ void Application::ShowException(const std::exception& error)
 {
     const auto* own = dynamic_cast<const Exception*>(&error);
     const std::string message = own != nullptr ? own->Message() : std::string(error.what());
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorDisplayText(message)),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorDisplayText(message)), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

@@ -54,8 +54,8 @@ protected:
             break;
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool clicked = pressed_ && mouse->button() == Qt::LeftButton &&
-                                 widget_->rect().contains(mouse->position().toPoint());
+            const bool clicked =
+                pressed_ && mouse->button() == Qt::LeftButton && widget_->rect().contains(mouse->position().toPoint());
             pressed_ = false;
             Fire(clicked ? click : nullptr);
             break;

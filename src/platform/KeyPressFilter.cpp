@@ -43,15 +43,15 @@ bool IsNavigationOrEditingKey(int key)
 QString ControlCharacter(int key)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        return QString(QChar(static_cast<char16_t>(key - Qt::Key_A + 1)));
+        return {QChar(static_cast<char16_t>(key - Qt::Key_A + 1))};
     }
     switch (key) {
     case Qt::Key_BracketLeft:
-        return QString(QChar(kEscape));
+        return {QChar(kEscape)};
     case Qt::Key_Backslash:
-        return QString(QChar(char16_t{28}));
+        return {QChar(char16_t{28})};
     case Qt::Key_BracketRight:
-        return QString(QChar(char16_t{29}));
+        return {QChar(char16_t{29})};
     default:
         return {};
     }
@@ -102,9 +102,9 @@ bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event)
     }
     switch (event->type()) {
     case QEvent::KeyPress:
-        return FilterKey(static_cast<QKeyEvent&>(*event));
+        return FilterKey(static_cast<const QKeyEvent&>(*event));
     case QEvent::InputMethod:
-        return FilterInputMethod(static_cast<QInputMethodEvent&>(*event));
+        return FilterInputMethod(static_cast<const QInputMethodEvent&>(*event));
     default:
         return false;
     }
@@ -123,7 +123,7 @@ QString KeyPressFilter::Judge(const QString& characters)
     return kept;
 }
 
-bool KeyPressFilter::FilterKey(QKeyEvent& event)
+bool KeyPressFilter::FilterKey(const QKeyEvent& event)
 {
     const KeyDelivery delivery = DeliveredCharacters(event);
     if (delivery.swallowed) {
@@ -148,7 +148,7 @@ bool KeyPressFilter::FilterKey(QKeyEvent& event)
     return true;
 }
 
-bool KeyPressFilter::FilterInputMethod(QInputMethodEvent& event)
+bool KeyPressFilter::FilterInputMethod(const QInputMethodEvent& event)
 {
     if (event.commitString().isEmpty()) {
         return false;

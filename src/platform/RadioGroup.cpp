@@ -36,9 +36,9 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonG
 void RadioGroup::setItems(const QStringList& items)
 {
     const QList<QAbstractButton*> old = group_->buttons();
-    for (QAbstractButton* button : old) {
-        group_->removeButton(button);
-        delete button;
+    for (QAbstractButton* radio : old) {
+        group_->removeButton(radio);
+        delete radio;
     }
     items_ = items;
     for (int i = 0; i < items_.size(); ++i) {

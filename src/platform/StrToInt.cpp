@@ -74,8 +74,7 @@ std::optional<std::int32_t> Parse(std::string_view text)
     if (negative || rest.starts_with('+')) {
         rest.remove_prefix(1);
     }
-    const std::optional<std::int64_t> magnitude =
-        ReadDigits(rest, 10, negative ? kMaxMagnitudeNegative : kMaxPositive);
+    const std::optional<std::int64_t> magnitude = ReadDigits(rest, 10, negative ? kMaxMagnitudeNegative : kMaxPositive);
     if (!magnitude) {
         return std::nullopt;
     }

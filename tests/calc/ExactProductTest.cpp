@@ -1,9 +1,9 @@
 #include "DecimalProduct.h"
 #include "Int128Text.h"
 
+#include "Recode.h"
 #include "vendrel/calc/AnsiLiteral.h"
 #include "vendrel/calc/ExactProduct.h"
-#include "Recode.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,6 @@ using vendrel::test::AnsiToUtf8;
 using vendrel::test::ExpandReport;
 using vendrel::test::kOrbListings;
 
-
 std::vector<std::string> DecodedOrbReport(std::int64_t price, std::int64_t count, int levelIndex)
 {
     std::vector<std::string> lines;
@@ -90,7 +89,8 @@ TEST(OrbReport, KnownFigures)
         {kInt32Max, 1, 10, 14, "Общая стоимость = 9975061540315"},
         {1000, -2, 0, 1, "Необходимое кол-во камней 1ур = -8"},
         {1000, 3, 3, 5, "Затем собираем 6 шар(а/ов) 4 уровня. Использовали 180 шаров 1 уровня"},
-        {1, kInt32Max, 10, 5, "Затем собираем 319975063403 шар(а/ов) 4 уровня. Использовали 9975061540315 шаров 1 уровня"},
+        {1, kInt32Max, 10, 5,
+         "Затем собираем 319975063403 шар(а/ов) 4 уровня. Использовали 9975061540315 шаров 1 уровня"},
         {1, 1, 10, 2, "Для сбора нужно 1 (9 уровня), 1 (10 уровня) и 1 (11 уровня)."},
         // Totals past the signed 64-bit range are exact, never wrapped.
         {kInt32Max, kInt32Max, 10, 14, "Общая стоимость = 21421281535645093728805"},
@@ -144,7 +144,8 @@ TEST(OrbTables, PlanCountsFollowFromTheRecipes)
             EXPECT_EQ(plan.levelOneUsed[i + 2], row.levelOneUsed[i]) << "T=" << row.target << " U(" << i + 2 << ")";
         }
         EXPECT_EQ(plan.made[1], OrbUnits[static_cast<std::size_t>(row.target)]) << "D(1) is L_T";
-        EXPECT_EQ(plan.levelOneUsed[static_cast<std::size_t>(row.target)], OrbUnits[static_cast<std::size_t>(row.target)]);
+        EXPECT_EQ(plan.levelOneUsed[static_cast<std::size_t>(row.target)],
+                  OrbUnits[static_cast<std::size_t>(row.target)]);
     }
 }
 

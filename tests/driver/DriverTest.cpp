@@ -81,10 +81,11 @@ TEST(Driver, PrintsReportsInUtf8)
 TEST(Driver, PrintsTheExactWindows1251Bytes)
 {
     for (int level = 2; level <= 12; ++level) {
-        ExpectRun({{"orb", "--price", "1000", "--count", "-3", "--level", std::to_string(level), "--encoding", "cp1251"},
-                   0,
-                   Joined(vendrel::calc::BuildOrbReport(1000, -3, level - 2)),
-                   ""});
+        ExpectRun(
+            {{"orb", "--price", "1000", "--count", "-3", "--level", std::to_string(level), "--encoding", "cp1251"},
+             0,
+             Joined(vendrel::calc::BuildOrbReport(1000, -3, level - 2)),
+             ""});
         ExpectRun({{"stone", "--price1", "530", "--price5", "60000", "--count", "2", "--level", std::to_string(level),
                     "--encoding", "cp1251"},
                    0,

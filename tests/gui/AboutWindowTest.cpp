@@ -78,8 +78,12 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("contact page") << "Label6" << "contact.example/tolvek" << "Посетить страницу vk";
-        QTest::newRow("clan site") << "Label7" << "quellmark.example" << "Посетить сайт клана)";
+        QTest::newRow("contact page") << "Label6"
+                                      << "contact.example/tolvek"
+                                      << "Посетить страницу vk";
+        QTest::newRow("clan site") << "Label7"
+                                   << "quellmark.example"
+                                   << "Посетить сайт клана)";
     }
 
     void addressesShowPromptsUnderThePointer()

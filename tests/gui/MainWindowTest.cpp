@@ -101,8 +101,8 @@ private slots:
             << 0 << QStringList{"1000", "1"} << 0
             << "Для получения 1 указанных камней:\nНеобходимое кол-во камней 1ур = 4\n"
                "Объединяем 4 (1 уровня) в 1 (2 уровня)\nОбщая стоимость = 4000";
-        QTest::newRow("orb, level 7")
-            << 0 << QStringList{"1000", "2"} << 5 << Joined(vendrel::calc::BuildOrbReport(1000, 2, 5));
+        QTest::newRow("orb, level 7") << 0 << QStringList{"1000", "2"} << 5
+                                      << Joined(vendrel::calc::BuildOrbReport(1000, 2, 5));
         QTest::newRow("orb, level 12, largest price")
             << 0 << QStringList{"2147483647", "1"} << 10 << Joined(vendrel::calc::BuildOrbReport(2147483647, 1, 10));
         QTest::newRow("orb, pasted negative count")
@@ -227,7 +227,8 @@ private slots:
         QTest::addColumn<QString>("after");
 
         const KeyStep backspace{Qt::Key_Backspace, "\b"};
-        QTest::newRow("digits and a letter") << "" << QList<KeyStep>{Char('1'), Char('2'), Char('a'), Char('3')} << "123";
+        QTest::newRow("digits and a letter")
+            << "" << QList<KeyStep>{Char('1'), Char('2'), Char('a'), Char('3')} << "123";
         QTest::newRow("minus then five") << "" << QList<KeyStep>{Char('-'), Char('5')} << "5";
         QTest::newRow("signs, blanks, separators")
             << "7" << QList<KeyStep>{Char('+'), Char(' '), Char('.'), Char(','), Char('$'), Char('x')} << "7";
@@ -271,15 +272,20 @@ private slots:
         QTest::addColumn<QString>("clipboard");
 
         const KeyStep selectAll{Qt::Key_Home, "", Qt::ShiftModifier}; // caret at the end: select all leftwards
-        QTest::newRow("Ctrl+V does nothing") << QList<KeyStep>{Ctrl(Qt::Key_V, 22)} << "12" << "-7x";
+        QTest::newRow("Ctrl+V does nothing") << QList<KeyStep>{Ctrl(Qt::Key_V, 22)} << "12"
+                                             << "-7x";
         QTest::newRow("Shift+Insert pastes unfiltered")
-            << QList<KeyStep>{{Qt::Key_Insert, "", Qt::ShiftModifier}} << "12-7x" << "-7x";
-        QTest::newRow("Ctrl+C does not copy") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_C, 3)} << "12" << "-7x";
+            << QList<KeyStep>{{Qt::Key_Insert, "", Qt::ShiftModifier}} << "12-7x"
+            << "-7x";
+        QTest::newRow("Ctrl+C does not copy") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_C, 3)} << "12"
+                                              << "-7x";
         QTest::newRow("Ctrl+Insert copies")
-            << QList<KeyStep>{selectAll, {Qt::Key_Insert, "", Qt::ControlModifier}} << "12" << "12";
-        QTest::newRow("Ctrl+X does not cut") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_X, 24)} << "12" << "-7x";
-        QTest::newRow("Shift+Delete cuts")
-            << QList<KeyStep>{selectAll, {Qt::Key_Delete, "", Qt::ShiftModifier}} << "" << "12";
+            << QList<KeyStep>{selectAll, {Qt::Key_Insert, "", Qt::ControlModifier}} << "12"
+            << "12";
+        QTest::newRow("Ctrl+X does not cut") << QList<KeyStep>{selectAll, Ctrl(Qt::Key_X, 24)} << "12"
+                                             << "-7x";
+        QTest::newRow("Shift+Delete cuts") << QList<KeyStep>{selectAll, {Qt::Key_Delete, "", Qt::ShiftModifier}} << ""
+                                           << "12";
     }
 
     void clipboardKeys()

@@ -1,5 +1,5 @@
-#include "vendrel/platform/Exception.h"
 #include "vendrel/platform/StrToInt.h"
+#include "vendrel/platform/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -98,12 +98,9 @@ TEST(ErrorDisplayText, AppendsAFullStopAfterCharactersAboveIt)
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"", ""},
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"done.", "done."},
-        {"range-", "range-"},
-        {"why!", "why!"},
-        {"path/", "path/."},
+        {"", ""},           {"'' is not a valid integer value", "'' is not a valid integer value."},
+        {"done.", "done."}, {"range-", "range-"},
+        {"why!", "why!"},   {"path/", "path/."},
         {"\xE0", "\xE0."},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ inline std::string DecimalProduct(std::initializer_list<std::int64_t> factors)
         negative = negative != (factor < 0);
         // The magnitude's digits, least significant first; INT64_MIN included.
         std::string other;
-        std::uint64_t magnitude = factor < 0 ? 0 - static_cast<std::uint64_t>(factor) : static_cast<std::uint64_t>(factor);
+        std::uint64_t magnitude =
+            factor < 0 ? 0 - static_cast<std::uint64_t>(factor) : static_cast<std::uint64_t>(factor);
         do {
             other += static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
@@ -27,8 +28,8 @@ inline std::string DecimalProduct(std::initializer_list<std::int64_t> factors)
         for (std::size_t i = 0; i < digits.size(); ++i) {
             int carry = 0;
             for (std::size_t j = 0; j < other.size() || carry != 0; ++j) {
-                const int current = product[i + j] + carry +
-                                    (j < other.size() ? (digits[i] - '0') * (other[j] - '0') : 0);
+                const int current =
+                    product[i + j] + carry + (j < other.size() ? (digits[i] - '0') * (other[j] - '0') : 0);
                 product[i + j] = static_cast<char>(current % 10);
                 carry = current / 10;
             }

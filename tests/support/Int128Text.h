@@ -4,8 +4,9 @@
 
 namespace vendrel::test {
 
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
+// __extension__ keeps -Wpedantic quiet and takes only a typedef.
+__extension__ typedef __int128 Int128;           // NOLINT(modernize-use-using)
+__extension__ typedef unsigned __int128 UInt128; // NOLINT(modernize-use-using)
 
 // Decimal text of a 128-bit value, written independently of the library's
 // own formatting.

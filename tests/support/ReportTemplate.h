@@ -39,6 +39,7 @@ inline std::vector<std::string> ExpandReport(const std::vector<std::string>& pat
                                              std::int64_t count)
 {
     std::vector<std::string> lines;
+    lines.reserve(patterns.size());
     for (const std::string& pattern : patterns) {
         lines.push_back(ExpandLine(pattern, price, count));
     }

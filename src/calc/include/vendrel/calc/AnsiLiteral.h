@@ -9,8 +9,7 @@ namespace vendrel::calc {
 // Windows-1251 bytes at compile time, so the Russian texts stay readable where
 // they are written. The texts of this program use ASCII and the Russian
 // alphabet only; any other character is a compile-time error.
-template <std::size_t Capacity>
-class AnsiLiteral {
+template <std::size_t Capacity> class AnsiLiteral {
 public:
     consteval explicit AnsiLiteral(const char (&utf8)[Capacity])
     {

@@ -35,8 +35,7 @@ public:
 
     // Creates a window of type T into `reference`. The first window created
     // is the main window; the application destroys every window at its end.
-    template <typename T>
-    void CreateForm(T*& reference)
+    template <typename T> void CreateForm(T*& reference)
     {
         auto form = std::make_unique<T>(nullptr);
         reference = form.get();

@@ -36,33 +36,29 @@ void OnMouseLeave(QWidget* widget, NotifyEvent handler);
 void OnKeyPress(QLineEdit* field, KeyPressEvent handler);
 
 // Member-function forms: OnClick(Button2, this, &TForm1::Button2Click).
-template <typename Widget, typename Form>
-void OnClick(Widget* widget, Form* form, void (Form::*handler)(QObject*))
+template <typename Widget, typename Form> void OnClick(Widget* widget, Form* form, void (Form::*handler)(QObject*))
 {
     OnClick(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
 }
 
-template <typename Form>
-void OnMouseClick(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
+template <typename Form> void OnMouseClick(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
 {
     OnMouseClick(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
 }
 
-template <typename Form>
-void OnMouseEnter(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
+template <typename Form> void OnMouseEnter(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
 {
     OnMouseEnter(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
 }
 
-template <typename Form>
-void OnMouseLeave(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
+template <typename Form> void OnMouseLeave(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
 {
     OnMouseLeave(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
 }
 
-template <typename Form>
-void OnKeyPress(QLineEdit* field, Form* form, void (Form::*handler)(QObject*, char&))
+template <typename Form> void OnKeyPress(QLineEdit* field, Form* form, void (Form::*handler)(QObject*, char&))
 {
+    // cppcheck-suppress constParameter ; the handler may change the key
     OnKeyPress(field, [form, handler](QObject* sender, char& key) { (form->*handler)(sender, key); });
 }
 

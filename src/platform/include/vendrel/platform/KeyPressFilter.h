@@ -42,8 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool FilterKey(QKeyEvent& event);
-    bool FilterInputMethod(QInputMethodEvent& event);
+    bool FilterKey(const QKeyEvent& event);
+    bool FilterInputMethod(const QInputMethodEvent& event);
     // The characters that the handler keeps, each possibly replaced.
     QString Judge(const QString& characters);
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Static analysis of the project's own code: clang-format, clang-tidy and
+# cppcheck, all of which must be clean.
+#   scripts/static-checks.sh [BUILD_DIR] [FUZZ_BUILD_DIR]
+# The build folders provide compile_commands.json (the ci and fuzz presets).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/ci}
+fuzz_build=${2:-build/fuzz}
+
+echo "== clang-format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== clang-tidy"
+git ls-files '*.cpp' | grep -v '^fuzz/' | xargs -P2 -n4 clang-tidy -p "$build" --quiet
+if [ -f "$fuzz_build/compile_commands.json" ]; then
+  git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p "$fuzz_build" --quiet
+fi
+
+echo "== cppcheck"
+cppcheck --project="$build/compile_commands.json" -j2 -q \
+  --enable=warning,performance,portability,style --library=qt --library=googletest \
+  --inline-suppr --error-exitcode=1 \
+  --suppress=missingIncludeSystem --suppress=missingInclude --suppress='*:build/*' --suppress='*:*/build/*' \
+  --suppress=useStlAlgorithm --suppress=constParameterCallback
+
+echo "static checks clean"
