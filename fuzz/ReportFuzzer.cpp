@@ -19,18 +19,9 @@
 
 namespace {
 
-std::vector<std::string> Decoded(const vendrel::calc::ReportLines& lines)
-{
-    std::vector<std::string> decoded;
-    for (const std::string& line : lines) {
-        decoded.push_back(vendrel::test::AnsiToUtf8(line));
-    }
-    return decoded;
-}
-
 void CheckOrb(std::int64_t price, std::int64_t count, std::int32_t levelIndex)
 {
-    const auto lines = Decoded(vendrel::calc::BuildOrbReport(price, count, levelIndex));
+    const auto lines = vendrel::test::AnsiLinesToUtf8(vendrel::calc::BuildOrbReport(price, count, levelIndex));
     const auto listing = vendrel::test::kOrbListings.find(levelIndex);
     const std::vector<std::string> expected = listing == vendrel::test::kOrbListings.end()
                                                   ? std::vector<std::string>{}
@@ -42,7 +33,7 @@ void CheckOrb(std::int64_t price, std::int64_t count, std::int32_t levelIndex)
 
 void CheckStone(std::int64_t p1, std::int64_t p5, std::int64_t count, std::int32_t levelIndex)
 {
-    const auto lines = Decoded(vendrel::calc::BuildStoneReport(p1, p5, count, levelIndex));
+    const auto lines = vendrel::test::AnsiLinesToUtf8(vendrel::calc::BuildStoneReport(p1, p5, count, levelIndex));
     std::vector<std::string> expected;
     for (const auto& row : vendrel::test::kStoneTable) {
         if (row.levelIndex == levelIndex) {

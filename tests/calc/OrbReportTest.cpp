@@ -17,17 +17,12 @@ namespace {
 using vendrel::calc::BuildOrbReport;
 using vendrel::calc::OrbPlan;
 using vendrel::calc::OrbUnits;
-using vendrel::test::AnsiToUtf8;
 using vendrel::test::ExpandReport;
 using vendrel::test::kOrbListings;
 
 std::vector<std::string> DecodedOrbReport(std::int64_t price, std::int64_t count, int levelIndex)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : BuildOrbReport(price, count, levelIndex)) {
-        lines.push_back(AnsiToUtf8(line));
-    }
-    return lines;
+    return vendrel::test::AnsiLinesToUtf8(BuildOrbReport(price, count, levelIndex));
 }
 
 struct Inputs {

@@ -15,18 +15,13 @@ namespace {
 using vendrel::calc::BuildStoneReport;
 using vendrel::calc::Level5StoneUnits;
 using vendrel::calc::StoneUnits;
-using vendrel::test::AnsiToUtf8;
 using vendrel::test::ExpectedStoneReport;
 using vendrel::test::kStoneTable;
 using vendrel::test::StoneLevelRow;
 
 std::vector<std::string> DecodedStoneReport(std::int64_t p1, std::int64_t p5, std::int64_t n, int levelIndex)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : BuildStoneReport(p1, p5, n, levelIndex)) {
-        lines.push_back(AnsiToUtf8(line));
-    }
-    return lines;
+    return vendrel::test::AnsiLinesToUtf8(BuildStoneReport(p1, p5, n, levelIndex));
 }
 
 struct Inputs {

@@ -3,6 +3,9 @@
 #include "Project.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ui_Unit1.h"
+
+#include "vendrel/platform/AnsiText.h"
 
 #include "vendrel/platform/Application.h"
 
@@ -78,6 +81,24 @@ MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger
     answer.stop();
     expecting_ = false;
     return seen;
+}
+
+CalculatorTab CalculatorTabOf(int tab)
+{
+    Ui::TForm1& ui = Form1->Controls();
+    if (tab == 0) {
+        return {{ui.Edit1, ui.Edit2}, ui.RadioGroup1, ui.Button2, ui.Memo1};
+    }
+    return {{ui.Edit3, ui.Edit4, ui.Edit5}, ui.RadioGroup2, ui.Button3, ui.Memo2};
+}
+
+QString MemoText(const std::vector<std::string>& lines)
+{
+    QStringList decoded;
+    for (const std::string& line : lines) {
+        decoded << platform::FromAnsi(line);
+    }
+    return decoded.join(QLatin1Char('\n'));
 }
 
 int RunGuiTest(int argc, char** argv, QObject& test)

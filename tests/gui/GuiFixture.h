@@ -12,9 +12,18 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class TForm1;
 class TForm2;
+
+namespace vendrel::platform {
+class RadioGroup;
+}
 
 namespace vendrel::test {
 
@@ -50,6 +59,18 @@ private:
     QStringList unexpected_;
     bool expecting_ = false;
 };
+
+// The controls of one calculator tab of Form1: 0 the orbs, 1 the stones.
+struct CalculatorTab {
+    QList<QLineEdit*> fields;
+    platform::RadioGroup* levels;
+    QPushButton* button;
+    QPlainTextEdit* memo;
+};
+CalculatorTab CalculatorTabOf(int tab);
+
+// Report lines as a memo shows them: decoded, one per line.
+QString MemoText(const std::vector<std::string>& lines);
 
 // Runs a Qt Test class with the program's application object, headless
 // unless a display platform was chosen.

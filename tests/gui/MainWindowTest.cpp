@@ -31,6 +31,10 @@
 
 namespace {
 
+using vendrel::test::CalculatorTab;
+using vendrel::test::CalculatorTabOf;
+using vendrel::test::MemoText;
+
 struct KeyStep {
     Qt::Key key;
     QString text;
@@ -45,15 +49,6 @@ KeyStep Char(char c)
 KeyStep Ctrl(Qt::Key key, char16_t control)
 {
     return {key, QString(QChar(control)), Qt::ControlModifier};
-}
-
-QString Joined(const vendrel::calc::ReportLines& lines)
-{
-    QStringList decoded;
-    for (const std::string& line : lines) {
-        decoded << vendrel::platform::FromAnsi(line);
-    }
-    return decoded.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -102,9 +97,9 @@ private slots:
             << "Для получения 1 указанных камней:\nНеобходимое кол-во камней 1ур = 4\n"
                "Объединяем 4 (1 уровня) в 1 (2 уровня)\nОбщая стоимость = 4000";
         QTest::newRow("orb, level 7") << 0 << QStringList{"1000", "2"} << 5
-                                      << Joined(vendrel::calc::BuildOrbReport(1000, 2, 5));
+                                      << MemoText(vendrel::calc::BuildOrbReport(1000, 2, 5));
         QTest::newRow("orb, level 12, largest price")
-            << 0 << QStringList{"2147483647", "1"} << 10 << Joined(vendrel::calc::BuildOrbReport(2147483647, 1, 10));
+            << 0 << QStringList{"2147483647", "1"} << 10 << MemoText(vendrel::calc::BuildOrbReport(2147483647, 1, 10));
         QTest::newRow("orb, pasted negative count")
             << 0 << QStringList{"1000", "-2"} << 0
             << "Для получения -2 указанных камней:\nНеобходимое кол-во камней 1ур = -8\n"
@@ -133,7 +128,7 @@ private slots:
         QFETCH(int, levelIndex);
         QFETCH(QString, report);
 
-        const Tab page = PageOf(tab);
+        const CalculatorTab page = CalculatorTabOf(tab);
         Form1->Controls().PageControl1->setCurrentIndex(tab);
         for (int i = 0; i < fields.size(); ++i) {
             page.fields[i]->setText(fields[i]);
@@ -155,7 +150,7 @@ private slots:
         ui.RadioGroup1->button(5)->click();
         QTest::mouseClick(ui.Button2, Qt::LeftButton);
         QCOMPARE(ui.Memo1->document()->blockCount(), 10);
-        QCOMPARE(ui.Memo1->toPlainText(), Joined(vendrel::calc::BuildOrbReport(1000, 1, 5)));
+        QCOMPARE(ui.Memo1->toPlainText(), MemoText(vendrel::calc::BuildOrbReport(1000, 1, 5)));
     }
 
     void conversionErrorsShowTheFirstBadField_data()
@@ -180,7 +175,7 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
 
-        const Tab page = PageOf(tab);
+        const CalculatorTab page = CalculatorTabOf(tab);
         Form1->Controls().PageControl1->setCurrentIndex(tab);
         page.levels->button(4)->click();
         QTest::mouseClick(page.button, Qt::LeftButton); // a previous report
@@ -441,7 +436,7 @@ private slots:
         QTest::keyClicks(ui.Memo2, "note");
         QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("note"));
         QTest::mouseClick(ui.Button3, Qt::LeftButton);
-        QCOMPARE(ui.Memo2->toPlainText(), Joined(vendrel::calc::BuildStoneReport(530, 60000, 1, 0)));
+        QCOMPARE(ui.Memo2->toPlainText(), MemoText(vendrel::calc::BuildStoneReport(530, 60000, 1, 0)));
     }
 
     void controlsHaveAccessibleNames()
@@ -515,22 +510,6 @@ private slots:
     }
 
 private:
-    struct Tab {
-        QList<QLineEdit*> fields;
-        vendrel::platform::RadioGroup* levels;
-        QPushButton* button;
-        QPlainTextEdit* memo;
-    };
-
-    static Tab PageOf(int tab)
-    {
-        Ui::TForm1& ui = Form1->Controls();
-        if (tab == 0) {
-            return {{ui.Edit1, ui.Edit2}, ui.RadioGroup1, ui.Button2, ui.Memo1};
-        }
-        return {{ui.Edit3, ui.Edit4, ui.Edit5}, ui.RadioGroup2, ui.Button3, ui.Memo2};
-    }
-
     vendrel::test::GuiFixture fixture_;
 };
 

@@ -32,6 +32,10 @@
 
 namespace {
 
+using vendrel::test::CalculatorTab;
+using vendrel::test::CalculatorTabOf;
+using vendrel::test::MemoText;
+
 struct Key {
     Qt::Key key;
     QString text;
@@ -75,15 +79,6 @@ const std::vector<Key> kKeys = {
 };
 
 const QStringList kClipboardTexts = {"42", " -5", "$FF", "0x7FFFFFFF", "abc", "2147483648", "", "12 ", "ж9", "-"};
-
-QString Joined(const vendrel::calc::ReportLines& lines)
-{
-    QStringList decoded;
-    for (const std::string& line : lines) {
-        decoded << vendrel::platform::FromAnsi(line);
-    }
-    return decoded.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -134,28 +129,15 @@ private slots:
     }
 
 private:
-    struct Tab {
-        QList<QLineEdit*> fields;
-        vendrel::platform::RadioGroup* levels;
-        QPushButton* button;
-        QPlainTextEdit* memo;
-    };
-
-    Tab Page(int tab) const
-    {
-        Ui::TForm1& ui = Form1->Controls();
-        if (tab == 0) {
-            return {{ui.Edit1, ui.Edit2}, ui.RadioGroup1, ui.Button2, ui.Memo1};
-        }
-        return {{ui.Edit3, ui.Edit4, ui.Edit5}, ui.RadioGroup2, ui.Button3, ui.Memo2};
-    }
-
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+    QLineEdit* AnyField(const CalculatorTab& page) { return page.fields[Pick(static_cast<int>(page.fields.size()))]; }
 
     void Step()
     {
         Ui::TForm1& ui = Form1->Controls();
         const int tab = ui.PageControl1->currentIndex();
+        const CalculatorTab page = CalculatorTabOf(tab); // the stone tab's when the third is showing
         const QString memo1 = ui.Memo1->toPlainText();
         const QString memo2 = ui.Memo2->toPlainText();
         bool memo2Typed = false;
@@ -165,7 +147,7 @@ private:
             QTest::mouseClick(ui.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
                               ui.PageControl1->tabBar()->tabRect(Pick(3)).center());
         } else if (action < 45) {
-            QLineEdit* field = Page(tab).fields[Pick(static_cast<int>(Page(tab).fields.size()))];
+            QLineEdit* field = AnyField(page);
             field->setFocus();
             const Key& key = kKeys[static_cast<std::size_t>(Pick(static_cast<int>(kKeys.size())))];
             if (key.key == Qt::Key_Insert && key.modifiers == Qt::ShiftModifier) {
@@ -174,7 +156,7 @@ private:
             QTest::sendKeyEvent(QTest::Click, field, key.key, key.text, key.modifiers);
         } else if (action < 57) {
             // Select the field's text and type a fresh number over it.
-            QLineEdit* field = Page(tab).fields[Pick(static_cast<int>(Page(tab).fields.size()))];
+            QLineEdit* field = AnyField(page);
             field->setFocus();
             QTest::keyClick(field, Qt::Key_End);
             QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
@@ -184,13 +166,13 @@ private:
         } else if (action < 62) {
             QApplication::clipboard()->setText(kClipboardTexts[Pick(static_cast<int>(kClipboardTexts.size()))]);
         } else if (action < 68) {
-            QLineEdit* field = Page(tab).fields[Pick(static_cast<int>(Page(tab).fields.size()))];
+            QLineEdit* field = AnyField(page);
             Remember(field, QApplication::clipboard()->text());
             field->paste(); // what the field's context menu does
         } else if (action < 78) {
-            Page(tab).levels->button(Pick(11))->click();
+            page.levels->button(Pick(11))->click();
         } else if (action < 82) {
-            QRadioButton* checked = Page(tab).levels->button(Page(tab).levels->itemIndex());
+            QRadioButton* checked = page.levels->button(page.levels->itemIndex());
             checked->setFocus();
             QTest::keyClick(checked, Pick(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
         } else if (action < 85 && tab == 1) {
@@ -212,7 +194,7 @@ private:
     // Presses РАСЧЕТ and checks the outcome against the fields as they are.
     void Calculate(int tab, const QString& otherMemo)
     {
-        const Tab page = Page(tab);
+        const CalculatorTab page = CalculatorTabOf(tab);
         const QString before = page.memo->toPlainText();
         std::vector<std::int64_t> values;
         std::optional<QString> error;
@@ -235,10 +217,10 @@ private:
             const int level = page.levels->itemIndex();
             const auto lines = tab == 0 ? vendrel::calc::BuildOrbReport(values[0], values[1], level)
                                         : vendrel::calc::BuildStoneReport(values[0], values[1], values[2], level);
-            QCOMPARE(page.memo->toPlainText(), Joined(lines));
+            QCOMPARE(page.memo->toPlainText(), MemoText(lines));
             ++reports_;
         }
-        const Tab other = Page(1 - tab);
+        const CalculatorTab other = CalculatorTabOf(1 - tab);
         QCOMPARE(other.memo->toPlainText(), otherMemo);
     }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vendrel::test {
 
@@ -17,6 +18,17 @@ inline std::string Utf8ToAnsi(std::string_view utf8)
 inline std::string AnsiToUtf8(std::string_view ansi)
 {
     return Recode(ansi, "WINDOWS-1251", "UTF-8");
+}
+
+// Report lines, as the calculators return them, in UTF-8.
+inline std::vector<std::string> AnsiLinesToUtf8(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> decoded;
+    decoded.reserve(lines.size());
+    for (const std::string& line : lines) {
+        decoded.push_back(AnsiToUtf8(line));
+    }
+    return decoded;
 }
 
 } // namespace vendrel::test
