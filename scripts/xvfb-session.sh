@@ -2,26 +2,31 @@
 # the screenshot script and the end-to-end test.
 
 start_xvfb() {
-  local display
   if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
   fi
-  for display in $(seq 90 120); do
-    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-      Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$display"
+  # Xvfb picks a free display itself and writes its number to the file, so
+  # sessions started side by side never share a display.
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number=""
+  for _ in $(seq 100); do
+    if [ -z "$number" ] && [ -s "$number_file" ]; then
+      number=$(tr -d '[:space:]' <"$number_file")
+      export DISPLAY=":$number"
       unset QT_QPA_PLATFORM
-      for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
-      echo "Xvfb did not start on :$display" >&2
-      return 1
     fi
+    if [ -n "$number" ] && xdpyinfo >/dev/null 2>&1; then
+      rm -f "$number_file"
+      return 0
+    fi
+    sleep 0.1
   done
-  echo "no free X display" >&2
+  rm -f "$number_file"
+  echo "Xvfb did not start" >&2
   return 1
 }
 

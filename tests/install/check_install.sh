@@ -52,6 +52,11 @@ start_xvfb
 PATH="$prefix/bin:$PATH" $exec_line >/dev/null 2>&1 &
 app_pid=$!
 window=$(wait_for_window "Vendrel v1.11")
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon"
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"; }
+for _ in $(seq 20); do
+  has_icon && break
+  sleep 0.1
+done
+has_icon || fail "the window has no 64 x 64 icon"
 echo "ok: the installed program starts from its desktop entry with its icon"
 echo "1 passed, 0 failed"
