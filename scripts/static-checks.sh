@@ -13,9 +13,16 @@ echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== clang-tidy"
-git ls-files '*.cpp' | grep -v '^fuzz/' | xargs -P2 -n4 clang-tidy -p "$build" --quiet
+# clang-tidy counts the warnings it suppressed in system headers on standard
+# error; that is shown only when it fails.
+tidy_log=$(mktemp)
+trap 'rm -f "$tidy_log"' EXIT
+tidy() {
+  "$@" 2>"$tidy_log" || { grep -v 'warnings generated' "$tidy_log" >&2; return 1; }
+}
+tidy xargs -P2 -n4 clang-tidy -p "$build" --quiet < <(git ls-files '*.cpp' | grep -v '^fuzz/')
 if [ -f "$fuzz_build/compile_commands.json" ]; then
-  git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p "$fuzz_build" --quiet
+  tidy xargs clang-tidy -p "$fuzz_build" --quiet < <(git ls-files 'fuzz/*.cpp')
 fi
 
 echo "== cppcheck"
