@@ -35,13 +35,15 @@ void GuiFixture::Setup()
     guard_.start();
 }
 
-QStringList GuiFixture::Teardown()
+void GuiFixture::Teardown()
 {
     guard_.stop();
     platform::Application::Instance()->DestroyForms();
     Form2 = nullptr;
     Form1 = nullptr;
-    return unexpected_;
+    if (!unexpected_.isEmpty()) {
+        QTest::qFail(qPrintable("unexpected modal dialog: " + unexpected_.join(" | ")), __FILE__, __LINE__);
+    }
 }
 
 void GuiFixture::CheckModal()

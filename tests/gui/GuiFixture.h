@@ -44,9 +44,9 @@ public:
     // Creates Form1 and Form2 as the program does, shows the main window and
     // waits until it is active.
     void Setup();
-    // Destroys both windows; returns the text of every unexpected modal
-    // dialog seen since Setup.
-    QStringList Teardown();
+    // Destroys both windows, and fails the current test if a modal dialog
+    // appeared since Setup that the test did not ask for.
+    void Teardown();
 
     // Runs `trigger`, which must bring up one message box; records the box
     // and presses its first button.
