@@ -85,6 +85,11 @@ MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger
     return seen;
 }
 
+void Press(QWidget* widget, const KeyStep& step)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, step.key, step.text, step.modifiers);
+}
+
 CalculatorTab CalculatorTabOf(int tab)
 {
     Ui::TForm1& ui = Form1->Controls();

@@ -60,6 +60,15 @@ private:
     bool expecting_ = false;
 };
 
+// One key press as the keyboard delivers it: the key, the text it types and
+// the modifiers held.
+struct KeyStep {
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+void Press(QWidget* widget, const KeyStep& step);
+
 // The controls of one calculator tab of Form1: 0 the orbs, 1 the stones.
 struct CalculatorTab {
     QList<QLineEdit*> fields;

@@ -33,13 +33,9 @@ namespace {
 
 using vendrel::test::CalculatorTab;
 using vendrel::test::CalculatorTabOf;
+using vendrel::test::KeyStep;
 using vendrel::test::MemoText;
-
-struct KeyStep {
-    Qt::Key key;
-    QString text;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-};
+using vendrel::test::Press;
 
 KeyStep Char(char c)
 {
@@ -250,7 +246,7 @@ private slots:
             field->setText(before);
             field->setFocus();
             for (const KeyStep& step : keys) {
-                QTest::sendKeyEvent(QTest::Click, field, step.key, step.text, step.modifiers);
+                Press(field, step);
             }
             QCOMPARE(field->text(), after);
         }
@@ -290,7 +286,7 @@ private slots:
         field->setFocus();
         QApplication::clipboard()->setText("-7x");
         for (const KeyStep& step : keys) {
-            QTest::sendKeyEvent(QTest::Click, field, step.key, step.text, step.modifiers);
+            Press(field, step);
         }
         QCOMPARE(field->text(), after);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);

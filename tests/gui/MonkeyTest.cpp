@@ -34,15 +34,11 @@ namespace {
 
 using vendrel::test::CalculatorTab;
 using vendrel::test::CalculatorTabOf;
+using vendrel::test::KeyStep;
 using vendrel::test::MemoText;
+using vendrel::test::Press;
 
-struct Key {
-    Qt::Key key;
-    QString text;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-};
-
-const std::vector<Key> kKeys = {
+const std::vector<KeyStep> kKeys = {
     {Qt::Key_0, "0"},
     {Qt::Key_1, "1"},
     {Qt::Key_5, "5"},
@@ -145,11 +141,11 @@ private:
         } else if (action < 45) {
             QLineEdit* field = AnyField(page);
             field->setFocus();
-            const Key& key = kKeys[static_cast<std::size_t>(Pick(static_cast<int>(kKeys.size())))];
+            const KeyStep& key = kKeys[static_cast<std::size_t>(Pick(static_cast<int>(kKeys.size())))];
             if (key.key == Qt::Key_Insert && key.modifiers == Qt::ShiftModifier) {
                 Remember(field, QApplication::clipboard()->text());
             }
-            QTest::sendKeyEvent(QTest::Click, field, key.key, key.text, key.modifiers);
+            Press(field, key);
         } else if (action < 57) {
             // Select the field's text and type a fresh number over it.
             QLineEdit* field = AnyField(page);
