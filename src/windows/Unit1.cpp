@@ -14,6 +14,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+using vendrel::platform::Bound;
 using vendrel::platform::OnClick;
 using vendrel::platform::OnKeyPress;
 
@@ -41,15 +42,15 @@ TForm1::TForm1(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm1>()
     ui_->Label11->setText(QString::fromUtf8(kClanSiteAddress));
     ApplyDesign(ui_->PageControl1);
 
-    OnClick(ui_->Button2, this, &TForm1::Button2Click);
-    OnClick(ui_->Button3, this, &TForm1::Button3Click);
-    OnKeyPress(ui_->Edit1, this, &TForm1::Edit1KeyPress);
-    OnKeyPress(ui_->Edit2, this, &TForm1::Edit2KeyPress);
-    OnKeyPress(ui_->Edit3, this, &TForm1::Edit3KeyPress);
-    OnKeyPress(ui_->Edit4, this, &TForm1::Edit4KeyPress);
-    OnKeyPress(ui_->Edit5, this, &TForm1::Edit5KeyPress);
-    OnClick(ui_->N2, this, &TForm1::N2Click);
-    OnClick(ui_->N3, this, &TForm1::N3Click);
+    OnClick(ui_->Button2, Bound(this, &TForm1::Button2Click));
+    OnClick(ui_->Button3, Bound(this, &TForm1::Button3Click));
+    OnKeyPress(ui_->Edit1, Bound(this, &TForm1::Edit1KeyPress));
+    OnKeyPress(ui_->Edit2, Bound(this, &TForm1::Edit2KeyPress));
+    OnKeyPress(ui_->Edit3, Bound(this, &TForm1::Edit3KeyPress));
+    OnKeyPress(ui_->Edit4, Bound(this, &TForm1::Edit4KeyPress));
+    OnKeyPress(ui_->Edit5, Bound(this, &TForm1::Edit5KeyPress));
+    OnClick(ui_->N2, Bound(this, &TForm1::N2Click));
+    OnClick(ui_->N3, Bound(this, &TForm1::N3Click));
 
     FormCreate(this);
 }

@@ -9,6 +9,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+using vendrel::platform::Bound;
 using vendrel::platform::OnMouseClick;
 using vendrel::platform::OnMouseEnter;
 using vendrel::platform::OnMouseLeave;
@@ -33,12 +34,12 @@ TForm2::TForm2(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm2>()
     ui_->Label7->setText(ClanSite());
     ApplyDesign(ui_->Panel1);
 
-    OnMouseClick(ui_->Label6, this, &TForm2::Label6Click);
-    OnMouseClick(ui_->Label7, this, &TForm2::Label7Click);
-    OnMouseEnter(ui_->Label6, this, &TForm2::Label6MouseEnter);
-    OnMouseLeave(ui_->Label6, this, &TForm2::Label6MouseLeave);
-    OnMouseEnter(ui_->Label7, this, &TForm2::Label7MouseEnter);
-    OnMouseLeave(ui_->Label7, this, &TForm2::Label7MouseLeave);
+    OnMouseClick(ui_->Label6, Bound(this, &TForm2::Label6Click));
+    OnMouseClick(ui_->Label7, Bound(this, &TForm2::Label7Click));
+    OnMouseEnter(ui_->Label6, Bound(this, &TForm2::Label6MouseEnter));
+    OnMouseLeave(ui_->Label6, Bound(this, &TForm2::Label6MouseLeave));
+    OnMouseEnter(ui_->Label7, Bound(this, &TForm2::Label7MouseEnter));
+    OnMouseLeave(ui_->Label7, Bound(this, &TForm2::Label7MouseLeave));
 }
 
 TForm2::~TForm2() = default;

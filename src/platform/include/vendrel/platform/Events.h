@@ -35,31 +35,12 @@ void OnMouseLeave(QWidget* widget, NotifyEvent handler);
 // field passes the handler first; a key set to 0 is dropped.
 void OnKeyPress(QLineEdit* field, KeyPressEvent handler);
 
-// Member-function forms: OnClick(Button2, this, &TForm1::Button2Click).
-template <typename Widget, typename Form> void OnClick(Widget* widget, Form* form, void (Form::*handler)(QObject*))
+// A form's member function as a handler:
+//   OnClick(Button2, Bound(this, &TForm1::Button2Click)).
+template <typename Form, typename... Args> auto Bound(Form* form, void (Form::*handler)(QObject*, Args...))
 {
-    OnClick(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
-}
-
-template <typename Form> void OnMouseClick(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
-{
-    OnMouseClick(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
-}
-
-template <typename Form> void OnMouseEnter(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
-{
-    OnMouseEnter(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
-}
-
-template <typename Form> void OnMouseLeave(QWidget* widget, Form* form, void (Form::*handler)(QObject*))
-{
-    OnMouseLeave(widget, [form, handler](QObject* sender) { (form->*handler)(sender); });
-}
-
-template <typename Form> void OnKeyPress(QLineEdit* field, Form* form, void (Form::*handler)(QObject*, char&))
-{
-    // cppcheck-suppress constParameter ; the handler may change the key
-    OnKeyPress(field, [form, handler](QObject* sender, char& key) { (form->*handler)(sender, key); });
+    // cppcheck-suppress constParameter ; a key handler may change the key
+    return [form, handler](QObject* sender, Args... args) { (form->*handler)(sender, args...); };
 }
 
 } // namespace vendrel::platform
