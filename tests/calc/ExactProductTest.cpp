@@ -1,5 +1,4 @@
 #include "DecimalProduct.h"
-#include "Int128Text.h"
 
 #include "Recode.h"
 #include "vendrel/calc/AnsiLiteral.h"
@@ -16,8 +15,7 @@
 namespace {
 
 using vendrel::calc::ExactProduct;
-using vendrel::test::Int128;
-using vendrel::test::Int128Text;
+using vendrel::test::DecimalProduct;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
@@ -50,7 +48,7 @@ TEST(ExactProduct, KnownValues)
     }
 }
 
-TEST(ExactProduct, AgreesWith128BitArithmetic)
+TEST(ExactProduct, AgreesWithDecimalArithmeticForTwoFactors)
 {
     std::mt19937_64 random(20261215);
     std::uniform_int_distribution<std::int64_t> any(kMin, kMax);
@@ -58,7 +56,7 @@ TEST(ExactProduct, AgreesWith128BitArithmetic)
     for (int i = 0; i < 20000; ++i) {
         const std::int64_t a = any(random);
         const std::int64_t b = i % 2 == 0 ? any(random) : small(random);
-        ASSERT_EQ(ExactProduct({a, b}), Int128Text(Int128{a} * b)) << a << " * " << b;
+        ASSERT_EQ(ExactProduct({a, b}), DecimalProduct({a, b})) << a << " * " << b;
     }
 }
 
@@ -71,8 +69,8 @@ TEST(ExactProduct, AgreesWithDecimalArithmeticPast128Bits)
         const std::int64_t b = any(random);
         const std::int64_t c = any(random);
         const std::int64_t d = i % 3 == 0 ? kMin : any(random);
-        ASSERT_EQ(ExactProduct({a, b, c}), vendrel::test::DecimalProduct({a, b, c}));
-        ASSERT_EQ(ExactProduct({a, b, c, d}), vendrel::test::DecimalProduct({a, b, c, d}));
+        ASSERT_EQ(ExactProduct({a, b, c}), DecimalProduct({a, b, c}));
+        ASSERT_EQ(ExactProduct({a, b, c, d}), DecimalProduct({a, b, c, d}));
     }
 }
 
