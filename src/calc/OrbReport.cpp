@@ -44,14 +44,14 @@ bool ConsumesLevelOne(int level)
 // "Для сбора нужно 1·N (3 уровня) и 2·N (5 уровня)."
 std::string IngredientLine(int target, std::int64_t count)
 {
-    const OrbRecipeEntry& recipe = OrbRecipe[static_cast<std::size_t>(target)];
+    const Recipe& recipe = OrbRecipe[static_cast<std::size_t>(target)];
     LineBuilder line;
     line.Text(kToAssemble);
     for (int i = 0; i < recipe.size; ++i) {
         if (i > 0) {
             line.Text(i + 1 == recipe.size ? kLastSeparator.view() : kListSeparator.view());
         }
-        const OrbIngredient& ingredient = recipe.ingredients[static_cast<std::size_t>(i)];
+        const Ingredient& ingredient = recipe.ingredients[static_cast<std::size_t>(i)];
         line.Number({ingredient.count, count}).Text(kOfLevelOpen).Number({ingredient.level}).Text(kOfLevelClose);
     }
     if (target >= kIngredientStopFrom) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vendrel/calc/Recipe.h"
 #include "vendrel/calc/ReportLines.h"
 
 #include <array>
@@ -7,31 +8,9 @@
 
 namespace vendrel::calc {
 
-// One ingredient of an orb recipe: `count` orbs of `level`.
-struct OrbIngredient {
-    int level = 0;
-    std::int64_t count = 0;
-};
-
-// What one orb of a level is merged from, ingredients from the lowest level up.
-struct OrbRecipeEntry {
-    std::array<OrbIngredient, 3> ingredients{};
-    int size = 0;
-
-    constexpr std::int64_t CountOf(int level) const
-    {
-        for (int i = 0; i < size; ++i) {
-            if (ingredients[static_cast<std::size_t>(i)].level == level) {
-                return ingredients[static_cast<std::size_t>(i)].count;
-            }
-        }
-        return 0;
-    }
-};
-
 // The fixed merge recipes, indexed by level (entries 0 and 1 are empty).
-inline constexpr std::array<OrbRecipeEntry, kMaxLevel + 1> OrbRecipe = [] {
-    std::array<OrbRecipeEntry, kMaxLevel + 1> recipe{};
+inline constexpr RecipeTable OrbRecipe = [] {
+    RecipeTable recipe{};
     recipe[2] = {{{{1, 4}}}, 1};
     recipe[3] = {{{{1, 2}, {2, 2}}}, 2};
     recipe[4] = {{{{1, 1}, {2, 1}, {3, 2}}}, 3};
@@ -45,18 +24,7 @@ inline constexpr std::array<OrbRecipeEntry, kMaxLevel + 1> OrbRecipe = [] {
 
 // Level-1 orbs that one orb of each level consumes, indexed by level
 // (entry 0 is unused, entry 1 is the level-1 orb itself).
-inline constexpr std::array<std::int64_t, kMaxLevel + 1> OrbUnits = [] {
-    std::array<std::int64_t, kMaxLevel + 1> units{};
-    units[1] = 1;
-    for (std::size_t level = 2; level <= kMaxLevel; ++level) {
-        const OrbRecipeEntry& entry = OrbRecipe[level];
-        for (int i = 0; i < entry.size; ++i) {
-            const OrbIngredient& ingredient = entry.ingredients[static_cast<std::size_t>(i)];
-            units[level] += ingredient.count * units[static_cast<std::size_t>(ingredient.level)];
-        }
-    }
-    return units;
-}();
+inline constexpr std::array<std::int64_t, kMaxLevel + 1> OrbUnits = UnitsFrom(OrbRecipe, 1);
 
 // The counts of a merge plan for one orb of a target level:
 // made[k], the orbs of level k the plan makes or uses (made[target] == 1);

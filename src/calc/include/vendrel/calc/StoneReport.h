@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vendrel/calc/Recipe.h"
 #include "vendrel/calc/ReportLines.h"
 
 #include <array>
@@ -17,25 +18,24 @@ constexpr std::int64_t StoneMergeRatio(int level)
 // The level from which the level-5 route is offered.
 inline constexpr int kLevel5RouteFrom = 6;
 
-// Level-1 stones that one stone of each level consumes, indexed by level.
-inline constexpr std::array<std::int64_t, kMaxLevel + 1> StoneUnits = [] {
-    std::array<std::int64_t, kMaxLevel + 1> units{};
-    units[1] = 1;
+// The stone recipes: one stone of level n from StoneMergeRatio(n) stones of
+// level n - 1.
+inline constexpr RecipeTable StoneRecipe = [] {
+    RecipeTable recipe{};
     for (int level = 2; level <= kMaxLevel; ++level) {
-        units[static_cast<std::size_t>(level)] = units[static_cast<std::size_t>(level - 1)] * StoneMergeRatio(level);
+        recipe[static_cast<std::size_t>(level)] = {{{{level - 1, StoneMergeRatio(level)}}}, 1};
     }
-    return units;
+    return recipe;
 }();
+
+// Level-1 stones that one stone of each level consumes, indexed by level.
+inline constexpr std::array<std::int64_t, kMaxLevel + 1> StoneUnits = UnitsFrom(StoneRecipe, 1);
 
 // Level-5 stones that one stone of each level from 6 up consumes, indexed by
 // level (0 below level 6).
 inline constexpr std::array<std::int64_t, kMaxLevel + 1> Level5StoneUnits = [] {
-    std::array<std::int64_t, kMaxLevel + 1> units{};
-    std::int64_t product = 1;
-    for (int level = kLevel5RouteFrom; level <= kMaxLevel; ++level) {
-        product *= StoneMergeRatio(level);
-        units[static_cast<std::size_t>(level)] = product;
-    }
+    std::array<std::int64_t, kMaxLevel + 1> units = UnitsFrom(StoneRecipe, kLevel5RouteFrom - 1);
+    units[kLevel5RouteFrom - 1] = 0;
     return units;
 }();
 

@@ -1,0 +1,379 @@
+#include "vendrel/calc/PlanFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace vendrel::calc {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kDash = "—";
+// The reference routes that the JSON and CSV tables always carry, present or not.
+constexpr std::array<int, 2> kRouteColumns{1, 5};
+
+// ---- text ----------------------------------------------------------------
+
+std::string Text(const std::optional<Exact>& value)
+{
+    return value ? GroupThousands(*value) : std::string(kDash);
+}
+
+std::string Text(const std::optional<std::int64_t>& value)
+{
+    return value ? GroupThousands(*value) : std::string(kDash);
+}
+
+std::size_t DisplayWidth(std::string_view text)
+{
+    // Every character of these texts is one column wide: count the UTF-8
+    // lead bytes.
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Columns with a header each; every cell right-aligned to its column.
+class TextTable {
+public:
+    explicit TextTable(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
+
+    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+
+    void WriteTo(std::string& out) const
+    {
+        std::vector<std::size_t> widths(rows_.front().size(), 0);
+        for (const auto& row : rows_) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                widths[i] = std::max(widths[i], DisplayWidth(row[i]));
+            }
+        }
+        for (const auto& row : rows_) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                out.append(i == 0 ? 0 : 2, ' ');
+                out.append(widths[i] - DisplayWidth(row[i]), ' ');
+                out += row[i];
+            }
+            out += '\n';
+        }
+    }
+
+private:
+    std::vector<std::vector<std::string>> rows_;
+};
+
+std::string OfLevel(const Exact& count, int level)
+{
+    return GroupThousands(count) + " шт. " + std::to_string(level) + " уровня";
+}
+
+void WritePlanText(const Plan& plan, std::string& out)
+{
+    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) +
+           " уровень: нужно " + GroupThousands(plan.count) + " шт.\n\n";
+
+    TextTable levels({"Уровень", "Цена", "Есть", "Из своих", "Купить", "Собрать"});
+    for (const LevelPlan& row : plan.levels) {
+        levels.Add({std::to_string(row.level), Text(row.price), GroupThousands(row.owned), GroupThousands(row.used),
+                    GroupThousands(row.bought), GroupThousands(row.merged)});
+    }
+    levels.WriteTo(out);
+
+    out += plan.steps.empty() ? "\nОбъединять ничего не нужно.\n" : "\nОбъединения, по порядку:\n";
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        const MergeStep& step = plan.steps[i];
+        out += "  " + std::to_string(i + 1) + ". Собрать " + OfLevel(step.merges, step.level) + ": уйдёт ";
+        for (std::size_t j = 0; j < step.consumes.size(); ++j) {
+            if (j > 0) {
+                out += j + 1 == step.consumes.size() ? " и " : ", ";
+            }
+            out += OfLevel(step.consumes[j].count, step.consumes[j].level);
+        }
+        out += ".\n";
+    }
+
+    out += plan.shopping.empty() ? "\nПокупать ничего не нужно.\n" : "\nСписок покупок:\n";
+    for (const Purchase& purchase : plan.shopping) {
+        out += "  " + std::to_string(purchase.level) + " уровень: " + GroupThousands(purchase.count) + " шт. по " +
+               GroupThousands(purchase.price) + " = " + GroupThousands(purchase.cost) + '\n';
+    }
+    out += "\nИтого: " + GroupThousands(plan.total) + '\n';
+    for (const RouteCost& route : plan.references) {
+        out += "Всё из " + std::to_string(route.from) + " уровня: " + GroupThousands(route.cost) + '\n';
+    }
+    if (plan.saving) {
+        out += "Экономия: " + GroupThousands(*plan.saving) + '\n';
+    }
+}
+
+std::string SourceText(const UnitCost& unit)
+{
+    if (!unit.cost) {
+        return std::string(kDash);
+    }
+    return unit.source == Source::Buy ? "купить" : "собрать";
+}
+
+void WriteTableText(const CostTable& table, std::string& out)
+{
+    out += std::string(table.family->title) + ": цена одной штуки\n";
+    for (const BreakEven& breakEven : table.breakEvens) {
+        const std::string level = std::to_string(breakEven.level);
+        out += breakEven.mergeCost
+                   ? level + " уровень выгоднее купить, чем собрать, при цене до " +
+                         GroupThousands(*breakEven.mergeCost) + " включительно.\n"
+                   : level + " уровень собрать не из чего: у нижних уровней нет цены.\n";
+    }
+    out += '\n';
+
+    std::vector<std::string> header{"Уровень", "Дешевле всего", "Как"};
+    for (const ReferenceRoute& route : table.family->routes) {
+        header.push_back("Из " + std::to_string(route.from) + " уровня");
+    }
+    TextTable rows(std::move(header));
+    for (const TableRow& row : table.rows) {
+        std::vector<std::string> cells{std::to_string(row.level), Text(row.unit.cost), SourceText(row.unit)};
+        for (const std::optional<Exact>& route : row.routes) {
+            cells.push_back(Text(route));
+        }
+        rows.Add(std::move(cells));
+    }
+    rows.WriteTo(out);
+}
+
+// ---- JSON ----------------------------------------------------------------
+
+// Counts, prices and costs pass 2^53, so JSON carries them as decimal strings.
+Json Digits(const Exact& value)
+{
+    return ToDecimal(value);
+}
+
+Json Digits(std::int64_t value)
+{
+    return Digits(Exact(value));
+}
+
+Json Digits(const std::optional<Exact>& value)
+{
+    return value ? Digits(*value) : Json(nullptr);
+}
+
+Json Digits(const std::optional<std::int64_t>& value)
+{
+    return value ? Digits(*value) : Json(nullptr);
+}
+
+Json SourceJson(Source source)
+{
+    return source == Source::Buy ? "buy" : "merge";
+}
+
+std::string RouteName(int from)
+{
+    return "level-" + std::to_string(from);
+}
+
+// The route of `table`'s family that starts at `from`, as its position in
+// Family::routes.
+std::optional<std::size_t> RouteIndex(const Family& family, int from)
+{
+    for (std::size_t i = 0; i < family.routes.size(); ++i) {
+        if (family.routes[i].from == from) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string PlanJson(const Plan& plan)
+{
+    Json json;
+    json["family"] = plan.family->name;
+    json["level"] = plan.level;
+    json["count"] = Digits(plan.count);
+    json["levels"] = Json::array();
+    for (const LevelPlan& row : plan.levels) {
+        json["levels"].push_back({{"level", row.level},
+                                  {"price", Digits(row.price)},
+                                  {"owned", Digits(row.owned)},
+                                  {"used", Digits(row.used)},
+                                  {"bought", Digits(row.bought)},
+                                  {"merged", Digits(row.merged)}});
+    }
+    json["steps"] = Json::array();
+    for (const MergeStep& step : plan.steps) {
+        Json consumes = Json::array();
+        for (const Consumption& part : step.consumes) {
+            consumes.push_back({{"level", part.level}, {"count", Digits(part.count)}});
+        }
+        json["steps"].push_back({{"level", step.level}, {"merges", Digits(step.merges)}, {"consumes", consumes}});
+    }
+    json["shopping"] = Json::array();
+    for (const Purchase& purchase : plan.shopping) {
+        json["shopping"].push_back({{"level", purchase.level},
+                                    {"count", Digits(purchase.count)},
+                                    {"price", Digits(purchase.price)},
+                                    {"cost", Digits(purchase.cost)}});
+    }
+    json["total"] = Digits(plan.total);
+    json["references"] = Json::array();
+    for (const RouteCost& route : plan.references) {
+        json["references"].push_back({{"route", RouteName(route.from)}, {"cost", Digits(route.cost)}});
+    }
+    json["saving"] = Digits(plan.saving);
+    return json.dump(2) + '\n';
+}
+
+std::string TableJson(const CostTable& table)
+{
+    Json json;
+    json["family"] = table.family->name;
+    for (const BreakEven& breakEven : table.breakEvens) {
+        json["level" + std::to_string(breakEven.level) + "_break_even"] = Digits(breakEven.mergeCost);
+    }
+    json["rows"] = Json::array();
+    for (const TableRow& row : table.rows) {
+        Json entry{{"level", row.level},
+                   {"unit_cost", Digits(row.unit.cost)},
+                   {"source", row.unit.cost ? SourceJson(row.unit.source) : Json(nullptr)}};
+        for (const int from : kRouteColumns) {
+            const std::optional<std::size_t> index = RouteIndex(*table.family, from);
+            entry["level" + std::to_string(from) + "_route"] = index ? Digits(row.routes[*index]) : Json(nullptr);
+        }
+        json["rows"].push_back(entry);
+    }
+    return json.dump(2) + '\n';
+}
+
+// ---- CSV -----------------------------------------------------------------
+
+// One RFC 4180 record: fields quoted where they hold a comma, a quote or a
+// line break, records ended by CRLF.
+void AppendRecord(std::string& out, const std::vector<std::string>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        const std::string& field = fields[i];
+        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+            out += field;
+            continue;
+        }
+        out += '"';
+        for (const char c : field) {
+            out.append(c == '"' ? 2 : 1, c);
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
+std::string Cell(const std::optional<Exact>& value)
+{
+    return value ? ToDecimal(*value) : std::string();
+}
+
+std::string PlanCsv(const Plan& plan)
+{
+    std::string out;
+    AppendRecord(out, {"level", "count", "price", "cost"});
+    for (const Purchase& purchase : plan.shopping) {
+        AppendRecord(out, {std::to_string(purchase.level), ToDecimal(purchase.count), ToDecimal(purchase.price),
+                           ToDecimal(purchase.cost)});
+    }
+    return out;
+}
+
+std::string TableCsv(const CostTable& table)
+{
+    std::string out;
+    std::vector<std::string> header{"level", "unit_cost", "source"};
+    for (const int from : kRouteColumns) {
+        header.push_back("level" + std::to_string(from) + "_route");
+    }
+    AppendRecord(out, header);
+    for (const TableRow& row : table.rows) {
+        std::vector<std::string> fields{std::to_string(row.level), Cell(row.unit.cost),
+                                        row.unit.cost ? SourceJson(row.unit.source).get<std::string>() : ""};
+        for (const int from : kRouteColumns) {
+            const std::optional<std::size_t> index = RouteIndex(*table.family, from);
+            fields.push_back(index ? Cell(row.routes[*index]) : std::string());
+        }
+        AppendRecord(out, fields);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<OutputFormat> OutputFormatByName(std::string_view name)
+{
+    if (name == "text") {
+        return OutputFormat::Text;
+    }
+    if (name == "json") {
+        return OutputFormat::Json;
+    }
+    if (name == "csv") {
+        return OutputFormat::Csv;
+    }
+    return std::nullopt;
+}
+
+std::string GroupThousands(const Exact& value)
+{
+    const std::string digits = ToDecimal(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string out = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) {
+            out += ' ';
+        }
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string FormatPlan(const Plan& plan, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Json:
+        return PlanJson(plan);
+    case OutputFormat::Csv:
+        return PlanCsv(plan);
+    case OutputFormat::Text:
+        break;
+    }
+    std::string out;
+    WritePlanText(plan, out);
+    return out;
+}
+
+std::string ShortageMessage(const Shortage& shortage)
+{
+    return "Плана нет: не хватает " + OfLevel(shortage.missing, shortage.level) + ", а у " +
+           std::to_string(shortage.level) + " уровня нет цены.";
+}
+
+std::string FormatCostTable(const CostTable& table, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Json:
+        return TableJson(table);
+    case OutputFormat::Csv:
+        return TableCsv(table);
+    case OutputFormat::Text:
+        break;
+    }
+    std::string out;
+    WriteTableText(table, out);
+    return out;
+}
+
+} // namespace vendrel::calc

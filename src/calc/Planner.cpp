@@ -1,0 +1,243 @@
+#include "vendrel/calc/Planner.h"
+
+#include "vendrel/calc/OrbReport.h"
+#include "vendrel/calc/StoneReport.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace vendrel::calc {
+
+namespace {
+
+constexpr std::array<ReferenceRoute, 1> kOrbRoutes{{{1, kMinLevel}}};
+constexpr std::array<ReferenceRoute, 2> kStoneRoutes{{{1, kMinLevel}, {kLevel5RouteFrom - 1, kLevel5RouteFrom}}};
+
+const Family kOrb{"orb", "Шары дракона", &OrbRecipe, kOrbRoutes};
+const Family kStone{"stone", "Камни", &StoneRecipe, kStoneRoutes};
+
+std::size_t At(int level)
+{
+    return static_cast<std::size_t>(level);
+}
+
+void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* what)
+{
+    if (value < low || value > high) {
+        throw std::invalid_argument(std::string(what) + " out of range: " + std::to_string(value));
+    }
+}
+
+void Validate(const PlanRequest& request)
+{
+    if (request.family == nullptr) {
+        throw std::invalid_argument("plan without a family");
+    }
+    RequireInRange(request.level, kMinLevel, kMaxLevel, "target level");
+    RequireInRange(request.count, 0, kMaxPlanInput, "count");
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        if (request.prices[At(level)]) {
+            RequireInRange(*request.prices[At(level)], 0, kMaxPlanInput, "price");
+        }
+        RequireInRange(request.owned[At(level)], 0, kMaxPlanInput, "owned count");
+    }
+}
+
+// The cost of one item of `level` by `route`, when the route reaches it and
+// its starting level has a price.
+std::optional<Exact> RouteUnitCost(const Family& family, const ReferenceRoute& route, const Prices& prices,
+                                   int level)
+{
+    const std::optional<std::int64_t>& price = prices[At(route.from)];
+    if (level < route.minTarget || !price) {
+        return std::nullopt;
+    }
+    const std::int64_t units = UnitsFrom(*family.recipes, route.from)[At(level)];
+    if (units == 0) {
+        return std::nullopt;
+    }
+    return Exact(units) * *price;
+}
+
+MergeStep StepOf(const Recipe& recipe, int level, const Exact& merges)
+{
+    MergeStep step{level, merges, {}};
+    for (const Ingredient& ingredient : recipe.Items()) {
+        step.consumes.push_back({ingredient.level, merges * ingredient.count});
+    }
+    return step;
+}
+
+} // namespace
+
+const Family& OrbFamily()
+{
+    return kOrb;
+}
+
+const Family& StoneFamily()
+{
+    return kStone;
+}
+
+const Family* FamilyByName(std::string_view name)
+{
+    for (const Family* family : {&kOrb, &kStone}) {
+        if (family->name == name) {
+            return family;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > kMaxPlanInput) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+Source Decide(const UnitCost& unit, const std::optional<std::int64_t>& price, int level)
+{
+    if (level <= kMinItemLevel) {
+        return Source::Buy;
+    }
+    if (price && (!unit.mergeCost || Exact(*price) <= *unit.mergeCost)) {
+        return Source::Buy;
+    }
+    return Source::Merge;
+}
+
+UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)
+{
+    UnitCosts costs{};
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        UnitCost& unit = costs[At(level)];
+        if (level > kMinItemLevel) {
+            Exact sum = 0;
+            bool formed = true;
+            for (const Ingredient& ingredient : (*family.recipes)[At(level)].Items()) {
+                const std::optional<Exact>& part = costs[At(ingredient.level)].cost;
+                formed = formed && part.has_value();
+                if (formed) {
+                    sum += *part * ingredient.count;
+                }
+            }
+            if (formed) {
+                unit.mergeCost = sum;
+            }
+        }
+        const std::optional<std::int64_t>& price = prices[At(level)];
+        unit.source = Decide(unit, price, level);
+        if (unit.source == Source::Buy) {
+            if (price) {
+                unit.cost = Exact(*price);
+            }
+        } else {
+            unit.cost = unit.mergeCost;
+        }
+    }
+    return costs;
+}
+
+Plan MakePlan(const PlanRequest& request)
+{
+    Validate(request);
+    const Family& family = *request.family;
+    const int target = request.level;
+    const UnitCosts units = CheapestUnitCosts(family, request.prices);
+
+    Plan plan;
+    plan.family = &family;
+    plan.level = target;
+    plan.count = request.count;
+    plan.levels.resize(At(target));
+
+    std::array<Exact, kMaxLevel + 1> need{};
+    need[At(target)] = request.count;
+    for (int level = target; level >= kMinItemLevel; --level) {
+        LevelPlan& row = plan.levels[At(level - 1)];
+        row.level = level;
+        row.price = request.prices[At(level)];
+        row.owned = request.owned[At(level)];
+        row.used = std::min(Exact(row.owned), need[At(level)]);
+        const Exact rest = need[At(level)] - row.used;
+        if (rest == 0) {
+            continue;
+        }
+        if (Decide(units[At(level)], row.price, level) == Source::Buy) {
+            if (row.price) {
+                row.bought = rest;
+            } else {
+                plan.shortage = Shortage{level, rest};
+            }
+            continue;
+        }
+        row.merged = rest;
+        for (const Ingredient& ingredient : (*family.recipes)[At(level)].Items()) {
+            need[At(ingredient.level)] += rest * ingredient.count;
+        }
+    }
+
+    for (const LevelPlan& row : plan.levels) {
+        if (row.merged > 0) {
+            plan.steps.push_back(StepOf((*family.recipes)[At(row.level)], row.level, row.merged));
+        }
+        if (row.bought > 0) {
+            const Purchase purchase{row.level, row.bought, *row.price, row.bought * *row.price};
+            plan.total += purchase.cost;
+            plan.shopping.push_back(purchase);
+        }
+    }
+
+    for (const ReferenceRoute& route : family.routes) {
+        if (const std::optional<Exact> unit = RouteUnitCost(family, route, request.prices, target)) {
+            plan.references.push_back({route.from, *unit * request.count});
+        }
+    }
+    if (plan.Possible() && !plan.references.empty()) {
+        const auto cheapest = std::min_element(plan.references.begin(), plan.references.end(),
+                                               [](const RouteCost& a, const RouteCost& b) { return a.cost < b.cost; });
+        plan.saving = cheapest->cost - plan.total;
+    }
+    return plan;
+}
+
+CostTable MakeCostTable(const Family& family, const Prices& prices)
+{
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        if (prices[At(level)]) {
+            RequireInRange(*prices[At(level)], 0, kMaxPlanInput, "price");
+        }
+    }
+    const UnitCosts units = CheapestUnitCosts(family, prices);
+    CostTable table;
+    table.family = &family;
+    for (const ReferenceRoute& route : family.routes) {
+        if (route.from > kMinItemLevel) {
+            table.breakEvens.push_back({route.from, units[At(route.from)].mergeCost});
+        }
+    }
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        TableRow row{level, units[At(level)], {}};
+        for (const ReferenceRoute& route : family.routes) {
+            row.routes.push_back(RouteUnitCost(family, route, prices, level));
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+} // namespace vendrel::calc

@@ -1,0 +1,163 @@
+#pragma once
+
+// The planner: the cheapest way to a number of items of one level when every
+// level may be bought on the market or merged from lower levels, and some
+// items are already owned. Everything is exact; the planner knows no item
+// family by name, only its recipes and reference routes (Family).
+
+#include "vendrel/calc/Exact.h"
+#include "vendrel/calc/Recipe.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vendrel::calc {
+
+// The largest count, price or owned count the planner takes.
+inline constexpr std::int64_t kMaxPlanInput = 2147483647;
+
+// Levels a plan can buy, own or merge: 1 to 12.
+inline constexpr int kMinItemLevel = 1;
+
+// "Everything merged up from level `from`", offered for targets from
+// `minTarget` up: the routes the fixed calculators price.
+struct ReferenceRoute {
+    int from = 1;
+    int minTarget = kMinLevel;
+};
+
+struct Family {
+    std::string_view name;  // "orb" or "stone", as the commands and JSON name it
+    std::string_view title; // the family's Russian name, UTF-8
+    const RecipeTable* recipes = nullptr;
+    std::span<const ReferenceRoute> routes;
+};
+
+const Family& OrbFamily();
+const Family& StoneFamily();
+// The family of a name as the commands take it ("orb", "stone"); none for
+// any other text.
+const Family* FamilyByName(std::string_view name);
+
+// Per-level tables, indexed by level (entry 0 unused).
+using Prices = std::array<std::optional<std::int64_t>, kMaxLevel + 1>;
+using Counts = std::array<std::int64_t, kMaxLevel + 1>;
+
+// A count, price or owned count as the commands and the page take it: plain
+// decimal digits for a value from 0 to kMaxPlanInput; none for anything else
+// (an empty text, a sign, blanks, hex, a larger value).
+std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
+
+enum class Source { Buy, Merge };
+
+// The cheapest cost of one item of a level at market prices. `cost` is none
+// when the level can be neither bought nor merged from what can be bought;
+// `mergeCost` is none at level 1 and wherever merging cannot be priced.
+struct UnitCost {
+    std::optional<Exact> cost;
+    std::optional<Exact> mergeCost;
+    Source source = Source::Buy;
+};
+using UnitCosts = std::array<UnitCost, kMaxLevel + 1>;
+
+UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices);
+
+// Whether the items of a level still needed are bought (the price is at most
+// the merge cost; ties buy, since that means fewer merges) or merged.
+Source Decide(const UnitCost& unit, const std::optional<std::int64_t>& price, int level);
+
+struct PlanRequest {
+    const Family* family = &OrbFamily();
+    int level = kMinLevel; // the target, 2..12
+    std::int64_t count = 0;
+    Prices prices{};
+    Counts owned{};
+};
+
+struct LevelPlan {
+    int level = 0;
+    std::optional<std::int64_t> price;
+    std::int64_t owned = 0;
+    Exact used;   // owned items the plan takes
+    Exact bought; // items bought on the market
+    Exact merged; // items made by merging
+};
+
+struct Consumption {
+    int level = 0;
+    Exact count;
+};
+
+// One step of merging: `merges` items of `level`, consuming in total what
+// `consumes` lists, lowest level first.
+struct MergeStep {
+    int level = 0;
+    Exact merges;
+    std::vector<Consumption> consumes;
+};
+
+struct Purchase {
+    int level = 0;
+    Exact count;
+    std::int64_t price = 0;
+    Exact cost;
+};
+
+struct RouteCost {
+    int from = 1;
+    Exact cost;
+};
+
+// Items still needed that cannot be bought: level 1 without a price.
+struct Shortage {
+    int level = 0;
+    Exact missing;
+};
+
+struct Plan {
+    const Family* family = nullptr;
+    int level = 0;
+    std::int64_t count = 0;
+    std::vector<LevelPlan> levels; // levels 1..target, lowest first
+    std::vector<MergeStep> steps;  // in the order a player merges: lowest level first
+    std::vector<Purchase> shopping;
+    Exact total;
+    std::vector<RouteCost> references;
+    std::optional<Exact> saving; // the cheapest reference minus the total
+    std::optional<Shortage> shortage;
+
+    bool Possible() const { return !shortage.has_value(); }
+};
+
+// Throws std::invalid_argument for inputs outside the ranges above.
+Plan MakePlan(const PlanRequest& request);
+
+struct TableRow {
+    int level = 0;
+    UnitCost unit;
+    // The unit cost by each of the family's reference routes, in the order of
+    // Family::routes; none where the route has no price or does not reach the
+    // level.
+    std::vector<std::optional<Exact>> routes;
+};
+
+// The merge cost of a route's starting level: the price below which buying
+// it beats merging it.
+struct BreakEven {
+    int level = 0;
+    std::optional<Exact> mergeCost;
+};
+
+struct CostTable {
+    const Family* family = nullptr;
+    std::vector<BreakEven> breakEvens; // one for each route that starts above level 1
+    std::vector<TableRow> rows;        // levels 2..12
+};
+
+CostTable MakeCostTable(const Family& family, const Prices& prices);
+
+} // namespace vendrel::calc

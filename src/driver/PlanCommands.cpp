@@ -1,0 +1,151 @@
+#include "PlanCommands.h"
+
+#include "Usage.h"
+
+#include <ostream>
+
+namespace vendrel::driver {
+
+namespace {
+
+constexpr const char* kPlainNumber = "plain decimal digits from 0 to 2147483647";
+
+std::int64_t NumberOf(const std::string& option, const std::string& what, const std::string& text)
+{
+    if (const std::optional<std::int64_t> value = calc::ParsePlanNumber(text)) {
+        return *value;
+    }
+    FailOn(option, what + " must be " + kPlainNumber, text);
+}
+
+// Reads "LEVEL=VALUE" pairs into a table indexed by level, each level once.
+template <typename Store>
+void ReadLevelValues(const std::string& option, const std::string& what, const std::vector<std::string>& pairs,
+                     Store store)
+{
+    std::array<bool, calc::kMaxLevel + 1> seen{};
+    for (const std::string& pair : pairs) {
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string::npos) {
+            FailOn(option, "expected LEVEL=" + what, pair);
+        }
+        const std::optional<std::int64_t> level = calc::ParsePlanNumber(std::string_view(pair).substr(0, equals));
+        if (!level || *level < calc::kMinItemLevel || *level > calc::kMaxLevel) {
+            FailOn(option, "the level must be plain decimal digits from 1 to 12", pair);
+        }
+        const auto at = static_cast<std::size_t>(*level);
+        if (seen[at]) {
+            FailOn(option, "level " + std::to_string(*level) + " is given twice", pair);
+        }
+        seen[at] = true;
+        const std::string value = pair.substr(equals + 1);
+        store(at, NumberOf(option, "the " + what, value));
+    }
+}
+
+CLI::App* AddPlannerCommand(CLI::App& parent, const char* name, const char* description, const char* example)
+{
+    CLI::App* command = parent.add_subcommand(name, description);
+    command->footer(std::string("Example:\n  ") + example);
+    return command;
+}
+
+} // namespace
+
+PlannerCommand::PlannerCommand(CLI::App* app) : Command(app)
+{
+    App().add_option("family", family_, "the item family: orb or stone (required)")->type_name("orb|stone");
+    App()
+        .add_option("--price", prices_,
+                    "market price of one item of a level, LEVEL=PRICE, e.g. --price 1=1000 --price 5=60000; "
+                    "a level without a price cannot be bought")
+        ->type_name("LEVEL=PRICE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    App().add_option("--format", format_, "output: text for people (default), json or csv")->type_name("text|json|csv");
+}
+
+const calc::Family& PlannerCommand::FamilyGiven() const
+{
+    if (App().get_option("family")->count() == 0) {
+        throw UsageError("the item family is required for '" + App().get_name() + "': orb or stone");
+    }
+    const calc::Family* family = calc::FamilyByName(family_);
+    if (family == nullptr) {
+        FailOn("family", "the item family must be orb or stone", family_);
+    }
+    return *family;
+}
+
+calc::Prices PlannerCommand::PricesGiven() const
+{
+    calc::Prices prices{};
+    ReadLevelValues("--price", "PRICE", prices_, [&](std::size_t level, std::int64_t value) { prices[level] = value; });
+    return prices;
+}
+
+calc::OutputFormat PlannerCommand::FormatGiven() const
+{
+    if (const std::optional<calc::OutputFormat> format = calc::OutputFormatByName(format_)) {
+        return *format;
+    }
+    FailOn("--format", "the format must be text, json or csv", format_);
+}
+
+PlanCommand::PlanCommand(CLI::App& parent)
+    : PlannerCommand(AddPlannerCommand(parent, "plan", "the cheapest way to items of a level: what to merge and buy",
+                                       "vendrel-calc plan orb --level 7 --count 3 --price 1=1000 --price 5=30000 "
+                                       "--have 6=1 --format json"))
+{
+    App().add_option("--level", level_, "target level, 2 to 12 (required)")->type_name("T");
+    App().add_option("--count", count_, "number of items wanted, 0 to 2147483647 (required)")->type_name("N");
+    App()
+        .add_option("--have", owned_, "items of a level already owned, LEVEL=COUNT, e.g. --have 6=1 (default 0)")
+        ->type_name("LEVEL=COUNT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+int PlanCommand::Run(std::ostream& out, std::ostream& err)
+{
+    RejectExtras(App());
+    calc::PlanRequest request;
+    request.family = &FamilyGiven();
+    RequireGiven(App(), {"--level", "--count"});
+    const std::int64_t level = NumberOf("--level", "the level", level_);
+    if (level < calc::kMinLevel || level > calc::kMaxLevel) {
+        FailOn("--level", "the level must be plain decimal digits from 2 to 12", level_);
+    }
+    request.level = static_cast<int>(level);
+    request.count = NumberOf("--count", "the count", count_);
+    request.prices = PricesGiven();
+    ReadLevelValues("--have", "COUNT", owned_,
+                    [&](std::size_t at, std::int64_t value) { request.owned[at] = value; });
+    const calc::OutputFormat format = FormatGiven();
+
+    const calc::Plan plan = calc::MakePlan(request);
+    if (!plan.Possible()) {
+        err << calc::ShortageMessage(*plan.shortage) << '\n';
+        return kRefused;
+    }
+    out << calc::FormatPlan(plan, format);
+    return kSuccess;
+}
+
+TableCommand::TableCommand(CLI::App& parent)
+    : PlannerCommand(AddPlannerCommand(parent, "table", "the cheapest unit cost of every level, bought or merged",
+                                       "vendrel-calc table stone --price 1=530 --price 5=50000 --format csv"))
+{
+}
+
+int TableCommand::Run(std::ostream& out, std::ostream& /*err*/)
+{
+    RejectExtras(App());
+    const calc::Family& family = FamilyGiven();
+    const calc::Prices prices = PricesGiven();
+    const calc::OutputFormat format = FormatGiven();
+    out << calc::FormatCostTable(calc::MakeCostTable(family, prices), format);
+    return kSuccess;
+}
+
+} // namespace vendrel::driver
