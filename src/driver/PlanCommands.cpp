@@ -20,8 +20,8 @@ std::int64_t NumberOf(const std::string& option, const std::string& what, const 
 
 // Reads "LEVEL=VALUE" pairs into a table indexed by level, each level once.
 template <typename Store>
-void ReadLevelValues(const std::string& option, const std::string& what, const std::vector<std::string>& pairs,
-                     Store store)
+void ReadLevelValues(const std::string& option, const std::string& what, const std::string& valueName,
+                     const std::vector<std::string>& pairs, Store store)
 {
     std::array<bool, calc::kMaxLevel + 1> seen{};
     for (const std::string& pair : pairs) {
@@ -38,8 +38,11 @@ void ReadLevelValues(const std::string& option, const std::string& what, const s
             FailOn(option, "level " + std::to_string(*level) + " is given twice", pair);
         }
         seen[at] = true;
-        const std::string value = pair.substr(equals + 1);
-        store(at, NumberOf(option, "the " + what, value));
+        const std::optional<std::int64_t> value = calc::ParsePlanNumber(std::string_view(pair).substr(equals + 1));
+        if (!value) {
+            FailOn(option, "the " + valueName + " must be " + kPlainNumber, pair);
+        }
+        store(at, *value);
     }
 }
 
@@ -80,7 +83,7 @@ const calc::Family& PlannerCommand::FamilyGiven() const
 calc::Prices PlannerCommand::PricesGiven() const
 {
     calc::Prices prices{};
-    ReadLevelValues("--price", "PRICE", prices_, [&](std::size_t level, std::int64_t value) { prices[level] = value; });
+    ReadLevelValues("--price", "PRICE", "price", prices_, [&](std::size_t level, std::int64_t value) { prices[level] = value; });
     return prices;
 }
 
@@ -119,7 +122,7 @@ int PlanCommand::Run(std::ostream& out, std::ostream& err)
     request.level = static_cast<int>(level);
     request.count = NumberOf("--count", "the count", count_);
     request.prices = PricesGiven();
-    ReadLevelValues("--have", "COUNT", owned_,
+    ReadLevelValues("--have", "COUNT", "owned count", owned_,
                     [&](std::size_t at, std::int64_t value) { request.owned[at] = value; });
     const calc::OutputFormat format = FormatGiven();
 

@@ -1,5 +1,5 @@
+#include "DriverRun.h"
 #include "Recode.h"
-#include "RunProcess.h"
 
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
@@ -22,24 +22,8 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-void ExpectRun(const Case& c)
-{
-    const auto result = RunProcess(VENDREL_CALC_PATH, c.args);
-    std::string call;
-    for (const std::string& arg : c.args) {
-        call += " [" + arg + "]";
-    }
-    EXPECT_EQ(result.exitCode, c.exitCode) << call << "\n" << result.err;
-    EXPECT_EQ(result.out, c.out) << call;
-    EXPECT_EQ(result.err, c.err) << call;
-}
+using Case = vendrel::test::DriverCase;
+using vendrel::test::ExpectRun;
 
 TEST(Driver, PrintsReportsInUtf8)
 {
@@ -144,6 +128,57 @@ TEST(Driver, HelpAndVersion)
     EXPECT_NE(help.out.find("stone"), std::string::npos) << help.out;
 
     ExpectRun({{"--version"}, 0, "vendrel-calc " VENDREL_VERSION "\n", ""});
+}
+
+} // namespace
+
+namespace {
+
+TEST(Driver, UsageErrorsSayWhatWasWrongInOneLine)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "a command is required: orb, stone, plan or table (see --help)"},
+        {{"orbs", "--price", "1"}, "unknown command 'orbs': expected orb, stone, plan or table"},
+        {{"--colour"}, "unknown option '--colour' for 'vendrel-calc'"},
+        {{"orb", "--pri", "1000", "--count", "1", "--level", "2"}, "unknown option '--pri' for 'orb'"},
+        {{"orb", "--price", "1", "--count", "1", "--level", "2", "7"}, "unexpected argument '7' for 'orb'"},
+        {{"orb", "--price", "1", "--level", "2"}, "--count is required for 'orb'"},
+        {{"stone", "--price1", "1", "--count", "1", "--level", "2"}, "--price5 is required for 'stone'"},
+        {{"orb", "--price", "1", "--count", "1", "--level", "2", "--encoding", "utf8"},
+         "--encoding: the encoding must be utf-8 or cp1251, got 'utf8'"},
+        {{"orb", "--price", "1", "--count", "1", "--level", "1"},
+         "--level: the level must be a whole number from 2 to 12, got '1'"},
+    };
+    for (const auto& [args, message] : cases) {
+        ExpectRun({args, 2, "", "vendrel-calc: " + message + "\n"});
+    }
+}
+
+TEST(Driver, HelpNamesTheEncodingsAndTheDefault)
+{
+    const auto help = vendrel::test::RunDriver({"orb", "--help"});
+    EXPECT_NE(help.out.find("--encoding utf-8|cp1251"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("default utf-8"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("ENUM"), std::string::npos) << help.out;
+}
+
+// Output that cannot be written is a failure, whatever was asked for.
+TEST(Driver, AFullDiskIsAFailure)
+{
+    const std::vector<std::vector<std::string>> calls = {
+        {"orb", "--price", "1000", "--count", "1", "--level", "7"},
+        {"plan", "orb", "--level", "7", "--count", "1", "--price", "1=1000"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const auto& args : calls) {
+        std::vector<std::string> shell = {"-c", "exec \"$@\" > /dev/full", "sh", VENDREL_CALC_PATH};
+        shell.insert(shell.end(), args.begin(), args.end());
+        const auto result = vendrel::test::RunProcess("/bin/sh", shell);
+        EXPECT_EQ(result.exitCode, 4) << vendrel::test::Shown(args);
+        EXPECT_EQ(result.err, "vendrel-calc: cannot write to standard output: No space left on device\n")
+            << vendrel::test::Shown(args);
+    }
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "vendrel/calc/PlanFormat.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using vendrel::calc::Exact;
+using vendrel::calc::FormatCostTable;
+using vendrel::calc::FormatPlan;
+using vendrel::calc::MakePlan;
+using vendrel::calc::OutputFormat;
+using vendrel::calc::PlanRequest;
+using vendrel::calc::Prices;
+
+PlanRequest SmallOrbPlan()
+{
+    PlanRequest request{&vendrel::calc::OrbFamily(), 3, 2, {}, {}};
+    request.prices[1] = 1000;
+    request.prices[2] = 3000;
+    request.owned[1] = 1;
+    return request;
+}
+
+TEST(PlanFormat, GroupsThousands)
+{
+    const std::vector<std::pair<Exact, std::string>> cases = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1 000"},
+        {-4000, "-4 000"},
+        {-400, "-400"},
+        {123456789, "123 456 789"},
+        {Exact(2147483647) * 2147483647 * 7776000, "35 860 470 445 893 702 655 584 000"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(vendrel::calc::GroupThousands(value), text);
+    }
+}
+
+TEST(PlanFormat, TextForAPerson)
+{
+    EXPECT_EQ(FormatPlan(MakePlan(SmallOrbPlan()), OutputFormat::Text),
+              "Шары дракона, 3 уровень: нужно 2 шт.\n"
+              "\n"
+              "Уровень   Цена  Есть  Из своих  Купить  Собрать\n"
+              "      1  1 000     1         1       3        0\n"
+              "      2  3 000     0         0       4        0\n"
+              "      3      —     0         0       0        2\n"
+              "\n"
+              "Объединения, по порядку:\n"
+              "  1. Собрать 2 шт. 3 уровня: уйдёт 4 шт. 1 уровня и 4 шт. 2 уровня.\n"
+              "\n"
+              "Список покупок:\n"
+              "  1 уровень: 3 шт. по 1 000 = 3 000\n"
+              "  2 уровень: 4 шт. по 3 000 = 12 000\n"
+              "\n"
+              "Итого: 15 000\n"
+              "Всё из 1 уровня: 20 000\n"
+              "Экономия: 5 000\n");
+}
+
+TEST(PlanFormat, ShortageNamesTheLevelAndTheCount)
+{
+    EXPECT_EQ(vendrel::calc::ShortageMessage({1, Exact(1234567)}),
+              "Плана нет: не хватает 1 234 567 шт. 1 уровня, а у 1 уровня нет цены.");
+}
+
+TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
+{
+    const auto json = nlohmann::json::parse(FormatPlan(MakePlan(SmallOrbPlan()), OutputFormat::Json));
+    EXPECT_EQ(json["family"], "orb");
+    EXPECT_EQ(json["level"], 3);
+    EXPECT_EQ(json["count"], "2");
+    ASSERT_EQ(json["levels"].size(), 3u);
+    EXPECT_EQ(json["levels"][0],
+              nlohmann::json::parse(
+                  R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0"})"));
+    EXPECT_TRUE(json["levels"][2]["price"].is_null());
+    EXPECT_EQ(json["steps"], nlohmann::json::parse(
+                                 R"([{"level":3,"merges":"2","consumes":[{"level":1,"count":"4"},{"level":2,"count":"4"}]}])"));
+    EXPECT_EQ(json["shopping"], nlohmann::json::parse(R"([{"level":1,"count":"3","price":"1000","cost":"3000"},
+                                                          {"level":2,"count":"4","price":"3000","cost":"12000"}])"));
+    EXPECT_EQ(json["total"], "15000");
+    EXPECT_EQ(json["references"], nlohmann::json::parse(R"([{"route":"level-1","cost":"20000"}])"));
+    EXPECT_EQ(json["saving"], "5000");
+
+    PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}};
+    const auto empty = nlohmann::json::parse(FormatPlan(MakePlan(unpriced), OutputFormat::Json));
+    EXPECT_TRUE(empty["saving"].is_null());
+    EXPECT_TRUE(empty["references"].empty());
+}
+
+TEST(PlanFormat, CsvIsOneRecordPerPurchase)
+{
+    EXPECT_EQ(FormatPlan(MakePlan(SmallOrbPlan()), OutputFormat::Csv),
+              "level,count,price,cost\r\n1,3,1000,3000\r\n2,4,3000,12000\r\n");
+}
+
+TEST(PlanFormat, CostTableInEveryFormat)
+{
+    Prices prices{};
+    prices[1] = 530;
+    prices[5] = 50000;
+    const auto table = vendrel::calc::MakeCostTable(vendrel::calc::StoneFamily(), prices);
+
+    const auto json = nlohmann::json::parse(FormatCostTable(table, OutputFormat::Json));
+    EXPECT_EQ(json["family"], "stone");
+    EXPECT_EQ(json["level5_break_even"], "57240");
+    ASSERT_EQ(json["rows"].size(), 11u);
+    EXPECT_EQ(json["rows"][3], nlohmann::json::parse(R"({"level":5,"unit_cost":"50000","source":"buy",
+                                                         "level1_route":"57240","level5_route":null})"));
+    EXPECT_EQ(json["rows"][10]["level5_route"], "3600000000");
+
+    const std::string csv = FormatCostTable(table, OutputFormat::Csv);
+    EXPECT_TRUE(csv.starts_with("level,unit_cost,source,level1_route,level5_route\r\n2,1590,merge,1590,\r\n")) << csv;
+    EXPECT_TRUE(csv.ends_with("\r\n12,3600000000,merge,4121280000,3600000000\r\n")) << csv;
+
+    const std::string text = FormatCostTable(table, OutputFormat::Text);
+    EXPECT_NE(text.find("5 уровень выгоднее купить, чем собрать, при цене до 57 240 включительно."), std::string::npos)
+        << text;
+
+    const auto orb = nlohmann::json::parse(
+        FormatCostTable(vendrel::calc::MakeCostTable(vendrel::calc::OrbFamily(), Prices{}), OutputFormat::Json));
+    EXPECT_FALSE(orb.contains("level5_break_even"));
+    EXPECT_TRUE(orb["rows"][0]["unit_cost"].is_null());
+    EXPECT_TRUE(orb["rows"][0]["source"].is_null());
+    EXPECT_TRUE(orb["rows"][10]["level5_route"].is_null());
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "DriverRun.h"
+
+#include "vendrel/calc/PlanFormat.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vendrel::test::DriverCase;
+using vendrel::test::ExpectRun;
+using vendrel::test::RunDriver;
+
+vendrel::calc::PlanRequest StoneRequest()
+{
+    vendrel::calc::PlanRequest request{&vendrel::calc::StoneFamily(), 12, 1, {}, {}};
+    request.prices[1] = 530;
+    request.prices[5] = 50000;
+    request.owned[11] = 2;
+    request.owned[3] = 7;
+    return request;
+}
+
+const std::vector<std::string> kStoneArgs = {"plan",    "stone",   "--level", "12",     "--count",
+                                             "1",       "--price", "1=530",   "--have", "11=2",
+                                             "--price", "5=50000", "--have=3=7"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(PlanCommand, PrintsThePlanInEachFormat)
+{
+    const auto plan = vendrel::calc::MakePlan(StoneRequest());
+    using vendrel::calc::OutputFormat;
+    const std::vector<DriverCase> cases = {
+        {kStoneArgs, 0, FormatPlan(plan, OutputFormat::Text), ""},
+        {With(kStoneArgs, {"--format", "text"}), 0, FormatPlan(plan, OutputFormat::Text), ""},
+        {With(kStoneArgs, {"--format", "json"}), 0, FormatPlan(plan, OutputFormat::Json), ""},
+        {With(kStoneArgs, {"--format=csv"}), 0, "level,count,price,cost\r\n5,48000,50000,2400000000\r\n", ""},
+        {{"plan", "orb", "--count", "0", "--level", "12", "--format", "csv"}, 0, "level,count,price,cost\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        ExpectRun(c);
+    }
+}
+
+TEST(PlanCommand, JsonIsForScripts)
+{
+    const auto result = RunDriver(With(kStoneArgs, {"--format", "json"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    for (const char* field : {"family", "level", "count", "levels", "steps", "shopping", "total", "references",
+                              "saving"}) {
+        EXPECT_TRUE(json.contains(field)) << field;
+    }
+    EXPECT_EQ(json["family"], "stone");
+    EXPECT_EQ(json["level"], 12);
+    EXPECT_EQ(json["total"], "2400000000");
+    EXPECT_EQ(json["levels"][10]["used"], "2");
+    EXPECT_EQ(json["levels"][2]["used"], "0") << "owned level-3 stones are not on the way";
+    EXPECT_EQ(json["references"][1], nlohmann::json::parse(R"({"route":"level-5","cost":"3600000000"})"));
+    EXPECT_EQ(json["saving"], "1200000000");
+}
+
+TEST(PlanCommand, AnImpossiblePlanSaysWhatIsMissing)
+{
+    for (const char* format : {"text", "json", "csv"}) {
+        ExpectRun({{"plan", "orb", "--level", "4", "--count", "1", "--price", "2=5000", "--format", format},
+                   1,
+                   "",
+                   "Плана нет: не хватает 5 шт. 1 уровня, а у 1 уровня нет цены.\n"});
+    }
+}
+
+TEST(TableCommand, PrintsTheTableInEachFormat)
+{
+    vendrel::calc::Prices prices{};
+    prices[1] = 1000;
+    const auto table = vendrel::calc::MakeCostTable(vendrel::calc::OrbFamily(), prices);
+    using vendrel::calc::OutputFormat;
+    const std::vector<DriverCase> cases = {
+        {{"table", "orb", "--price", "1=1000"}, 0, FormatCostTable(table, OutputFormat::Text), ""},
+        {{"table", "orb", "--price", "1=1000", "--format", "json"}, 0, FormatCostTable(table, OutputFormat::Json), ""},
+        {{"table", "orb", "--format", "csv", "--price", "1=1000"}, 0, FormatCostTable(table, OutputFormat::Csv), ""},
+    };
+    for (const auto& c : cases) {
+        ExpectRun(c);
+    }
+    const auto stone = RunDriver({"table", "stone", "--price", "1=530", "--format", "json"});
+    EXPECT_EQ(nlohmann::json::parse(stone.out)["level5_break_even"], "57240");
+}
+
+TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
+{
+    const std::string plan = "vendrel-calc: ";
+    const std::string digits = "plain decimal digits from 0 to 2147483647";
+    const std::vector<std::string> base = {"plan", "orb", "--level", "3"};
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {With(base, {"--count", "+1"}), "--count: the count must be " + digits + ", got '+1'"},
+        {With(base, {"--count", "0x10"}), "--count: the count must be " + digits + ", got '0x10'"},
+        {With(base, {"--count", " 1"}), "--count: the count must be " + digits + ", got ' 1'"},
+        {With(base, {"--count", "2147483648"}), "--count: the count must be " + digits + ", got '2147483648'"},
+        {With(base, {"--count", "1", "--price", "1=-5"}), "--price: the price must be " + digits + ", got '1=-5'"},
+        {With(base, {"--count", "1", "--price", "13=5"}),
+         "--price: the level must be plain decimal digits from 1 to 12, got '13=5'"},
+        {With(base, {"--count", "1", "--price", "0=5"}),
+         "--price: the level must be plain decimal digits from 1 to 12, got '0=5'"},
+        {With(base, {"--count", "1", "--price", "15"}), "--price: expected LEVEL=PRICE, got '15'"},
+        {With(base, {"--count", "1", "--price", "2=5", "--price", "02=6"}),
+         "--price: level 2 is given twice, got '02=6'"},
+        {With(base, {"--count", "1", "--have", "2=1 "}), "--have: the owned count must be " + digits + ", got '2=1 '"},
+        {With(base, {"--count", "1", "--format", "xml"}), "--format: the format must be text, json or csv, got 'xml'"},
+        {{"plan", "orb", "--level", "13", "--count", "1"},
+         "--level: the level must be plain decimal digits from 2 to 12, got '13'"},
+        {{"plan", "orb", "--level", "+3", "--count", "1"},
+         "--level: the level must be " + digits + ", got '+3'"},
+        {{"plan", "orbs", "--level", "3", "--count", "1"}, "family: the item family must be orb or stone, got 'orbs'"},
+        {{"plan", "--level", "3", "--count", "1"}, "the item family is required for 'plan': orb or stone"},
+        {{"plan", "orb", "--count", "1"}, "--level is required for 'plan'"},
+        {{"plan", "orb", "--level", "3"}, "--count is required for 'plan'"},
+        {{"plan", "orb", "stone", "--level", "3", "--count", "1"}, "unexpected argument 'stone' for 'plan'"},
+        {{"table", "orb", "--level", "3"}, "unknown option '--level' for 'table'"},
+        {{"table", "stone", "--price", "5=1", "--price", "5=2"}, "--price: level 5 is given twice, got '5=2'"},
+    };
+    for (const auto& [args, message] : cases) {
+        ExpectRun({args, 2, "", plan + message + "\n"});
+    }
+}
+
+TEST(PlanCommand, HelpShowsAnExample)
+{
+    for (const char* command : {"plan", "table"}) {
+        const auto help = RunDriver({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find(std::string("vendrel-calc ") + command + " "), std::string::npos) << help.out;
+        for (const char* option : {"--price", "--format"}) {
+            EXPECT_NE(help.out.find(option), std::string::npos) << command << " " << option;
+        }
+    }
+}
+
+} // namespace
