@@ -1,6 +1,9 @@
-// Building each report, by level; and the field conversion.
+// Building each report, by level; plans and cost tables at level 12; and
+// the field conversion.
 
 #include "vendrel/calc/OrbReport.h"
+#include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/Planner.h"
 #include "vendrel/calc/StoneReport.h"
 #include "vendrel/platform/StrToInt.h"
 
@@ -38,6 +41,50 @@ void BM_StoneReport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StoneReport)->DenseRange(0, 10);
+
+// A level-12 plan with every level priced, so that some are bought and some
+// merged, and a few owned items; the family is the benchmark's argument.
+vendrel::calc::PlanRequest Level12Request(std::int64_t family)
+{
+    vendrel::calc::PlanRequest request;
+    request.family = family == 0 ? &vendrel::calc::OrbFamily() : &vendrel::calc::StoneFamily();
+    request.level = 12;
+    request.count = 2147483647;
+    for (std::size_t level = 1; level <= 12; ++level) {
+        request.prices[level] = static_cast<std::int64_t>(level * level * level * 1000);
+    }
+    request.owned[7] = 3;
+    request.owned[3] = 100;
+    return request;
+}
+
+void BM_Plan(benchmark::State& state)
+{
+    const auto request = Level12Request(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vendrel::calc::MakePlan(request));
+    }
+}
+BENCHMARK(BM_Plan)->Arg(0)->Arg(1);
+
+void BM_PlanAsJson(benchmark::State& state)
+{
+    const auto request = Level12Request(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            vendrel::calc::FormatPlan(vendrel::calc::MakePlan(request), vendrel::calc::OutputFormat::Json));
+    }
+}
+BENCHMARK(BM_PlanAsJson)->Arg(0)->Arg(1);
+
+void BM_CostTable(benchmark::State& state)
+{
+    const auto request = Level12Request(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vendrel::calc::MakeCostTable(*request.family, request.prices));
+    }
+}
+BENCHMARK(BM_CostTable)->Arg(0)->Arg(1);
 
 void BM_StrToInt(benchmark::State& state)
 {

@@ -17,6 +17,7 @@ using Exact = boost::multiprecision::checked_int256_t;
 // Signed decimal text: a minus sign for a negative value, no plus sign, no
 // leading zeros, no grouping.
 void AppendDecimal(std::string& out, const Exact& value);
+void AppendDecimal(std::string& out, std::int64_t value);
 
 inline std::string ToDecimal(const Exact& value)
 {

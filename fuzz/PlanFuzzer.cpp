@@ -1,0 +1,110 @@
+// Makes plans from any inputs in range and checks what must hold of every
+// plan: each level's need is met exactly by what is used, bought and merged
+// (and, for an impossible plan, what is missing); every merge's ingredients
+// are accounted for; the total is the shopping list's sum; owned items never
+// make a plan dearer; and no plan costs more than a reference route.
+
+#include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/Planner.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using vendrel::calc::Exact;
+using vendrel::calc::kMaxLevel;
+using vendrel::calc::kMaxPlanInput;
+using vendrel::calc::Plan;
+using vendrel::calc::PlanRequest;
+
+void Check(bool holds)
+{
+    if (!holds) {
+        std::abort();
+    }
+}
+
+std::int64_t Value(FuzzedDataProvider& input)
+{
+    // Small values make merges and ties likely; large ones test exactness.
+    return input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 50)
+                               : input.ConsumeIntegralInRange<std::int64_t>(0, kMaxPlanInput);
+}
+
+void CheckAccounts(const PlanRequest& request, const Plan& plan)
+{
+    std::array<Exact, kMaxLevel + 1> need{};
+    need[static_cast<std::size_t>(request.level)] = request.count;
+    for (const auto& step : plan.steps) {
+        Check(plan.levels[static_cast<std::size_t>(step.level - 1)].merged == step.merges);
+        const auto& recipe = (*request.family->recipes)[static_cast<std::size_t>(step.level)];
+        Check(step.consumes.size() == recipe.Items().size());
+        for (std::size_t i = 0; i < step.consumes.size(); ++i) {
+            Check(step.consumes[i].level == recipe.Items()[i].level);
+            Check(step.consumes[i].count == step.merges * recipe.Items()[i].count);
+            need[static_cast<std::size_t>(step.consumes[i].level)] += step.consumes[i].count;
+        }
+    }
+    Exact total = 0;
+    for (const auto& purchase : plan.shopping) {
+        Check(purchase.cost == purchase.count * purchase.price);
+        Check(plan.levels[static_cast<std::size_t>(purchase.level - 1)].bought == purchase.count);
+        total += purchase.cost;
+    }
+    Check(total == plan.total);
+    for (const auto& row : plan.levels) {
+        const auto at = static_cast<std::size_t>(row.level);
+        Check(row.used <= row.owned && row.used >= 0 && row.bought >= 0 && row.merged >= 0);
+        Check(row.bought == 0 || row.price.has_value());
+        Exact met = row.used + row.bought + row.merged;
+        if (plan.shortage && plan.shortage->level == row.level) {
+            met += plan.shortage->missing;
+        }
+        Check(met == need[at]);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    PlanRequest request;
+    request.family = input.ConsumeBool() ? &vendrel::calc::OrbFamily() : &vendrel::calc::StoneFamily();
+    request.level = input.ConsumeIntegralInRange<int>(vendrel::calc::kMinLevel, kMaxLevel);
+    request.count = Value(input);
+    for (int level = 1; level <= kMaxLevel; ++level) {
+        if (input.ConsumeBool()) {
+            request.prices[static_cast<std::size_t>(level)] = Value(input);
+        }
+        if (input.ConsumeBool()) {
+            request.owned[static_cast<std::size_t>(level)] = Value(input);
+        }
+    }
+
+    const Plan plan = vendrel::calc::MakePlan(request);
+    CheckAccounts(request, plan);
+
+    PlanRequest unowned = request;
+    unowned.owned = {};
+    const Plan fresh = vendrel::calc::MakePlan(unowned);
+    CheckAccounts(unowned, fresh);
+    if (fresh.Possible()) {
+        Check(plan.Possible() && plan.total <= fresh.total);
+        for (const auto& route : fresh.references) {
+            Check(fresh.total <= route.cost && plan.total <= route.cost);
+        }
+        Check(!fresh.saving || *fresh.saving >= 0);
+    }
+    if (plan.Possible()) {
+        for (const auto& format : {vendrel::calc::OutputFormat::Text, vendrel::calc::OutputFormat::Json,
+                                   vendrel::calc::OutputFormat::Csv}) {
+            Check(!vendrel::calc::FormatPlan(plan, format).empty());
+        }
+    }
+    return 0;
+}
