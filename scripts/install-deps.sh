@@ -9,7 +9,7 @@ packages=(
   # fuzzing (libFuzzer) and static analysis
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libboost-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # fonts metrically close to the classic 8 pt dialog font
   fonts-liberation fontconfig

@@ -1,5 +1,7 @@
 #include "vendrel/platform/AnsiText.h"
 
+#include "vendrel/platform/Exception.h"
+
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -34,6 +36,13 @@ char ToAnsi(QChar character)
         return '?';
     }
     return bytes.front();
+}
+
+void RequireCodec(const char* name)
+{
+    if (!QStringDecoder(name).isValid() || !QStringEncoder(name).isValid()) {
+        throw Exception(std::string("the toolkit has no ") + name + " text codec, which every report needs");
+    }
 }
 
 } // namespace vendrel::platform

@@ -1,10 +1,16 @@
 #include "vendrel/platform/Application.h"
 
+#include "vendrel/platform/AnsiText.h"
+#include "vendrel/platform/ErrorBox.h"
 #include "vendrel/platform/Exception.h"
 
 #include <QFont>
 #include <QIcon>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace vendrel::platform {
 
@@ -17,13 +23,44 @@ Application* instance = nullptr;
 constexpr auto kDesignFont = "MS Sans Serif";
 constexpr auto kStandInFont = "Liberation Sans";
 
+// The forms' base size: 8 points at the designed 96 dots per inch.
+constexpr int kDesignPixelSize = 11;
+
 // The program's icon, from its resources, for every window and the task bar.
 constexpr auto kProgramIcon = ":/program/vendrel-64.png";
 
+// The toolkit's own texts (context menus, standard buttons) in the program's
+// language.
+constexpr auto kToolkitTranslation = "qtbase_ru";
+
+// While the toolkit starts, its messages are held back: if it cannot open a
+// display it ends the process, and one line saying so beats its several.
+// Once it has started, what was held back is printed after all.
+QtMessageHandler previousHandler = nullptr;
+QStringList heldMessages;
+
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("vendrel: no display can be opened (is DISPLAY or WAYLAND_DISPLAY set to a running server?)\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    heldMessages << message;
+}
+
 } // namespace
 
-Application::Application(int& argc, char** argv) : qt_(argc, argv)
+Application::Application(const char* programName) : programName_(programName != nullptr ? programName : "vendrel")
 {
+    argv_[0] = programName_.data();
+    previousHandler = qInstallMessageHandler(HoldStartupMessage);
+    qt_.emplace(argc_, argv_.data());
+    qInstallMessageHandler(previousHandler);
+    for (const QString& message : std::as_const(heldMessages)) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+    heldMessages.clear();
     instance = this;
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -56,6 +93,15 @@ void Application::Initialize()
     }
     // A substitute is only used where the system lacks the face itself.
     QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
+    QFont font(QString::fromLatin1(kDesignFont));
+    font.setPixelSize(kDesignPixelSize);
+    QApplication::setFont(font);
+
+    if (translator_.load(QString::fromLatin1(kToolkitTranslation),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator_);
+    }
+    RequireCodec();
 }
 
 void Application::SetTitle(const QString& title)
@@ -98,9 +144,8 @@ void Application::ShowException(const std::exception& error)
 {
     const auto* own = dynamic_cast<const Exception*>(&error);
     const std::string message = own != nullptr ? own->Message() : std::string(error.what());
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorDisplayText(message)), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    const auto box = MakeErrorBox(title_, QString::fromStdString(ErrorDisplayText(message)), QApplication::activeWindow());
+    box->exec();
 }
 
 } // namespace vendrel::platform

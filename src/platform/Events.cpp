@@ -30,10 +30,15 @@ class MouseEvents : public QObject {
 public:
     explicit MouseEvents(QWidget* widget) : QObject(widget), widget_(widget) { widget_->installEventFilter(this); }
 
+    // The binder of `widget`, made on first use. The class has no meta-object
+    // of its own, so it is told apart from the widget's other children by its
+    // C++ type.
     static MouseEvents& Of(QWidget* widget)
     {
-        if (auto* existing = widget->findChild<MouseEvents*>(QString(), Qt::FindDirectChildrenOnly)) {
-            return *existing;
+        for (QObject* child : widget->children()) {
+            if (auto* existing = dynamic_cast<MouseEvents*>(child)) {
+                return *existing;
+            }
         }
         return *new MouseEvents(widget);
     }
@@ -61,10 +66,20 @@ protected:
             break;
         }
         case QEvent::Enter:
+            inside_ = true;
             Fire(enter);
             break;
         case QEvent::Leave:
+            inside_ = false;
             Fire(leave);
+            break;
+        case QEvent::Hide:
+            // A hidden widget has no pointer over it, and the toolkit sends
+            // no Leave when its window closes under the pointer.
+            if (inside_) {
+                inside_ = false;
+                Fire(leave);
+            }
             break;
         default:
             break;
@@ -82,6 +97,7 @@ private:
 
     QWidget* widget_;
     bool pressed_ = false;
+    bool inside_ = false;
 };
 
 } // namespace

@@ -5,9 +5,12 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cmath>
@@ -28,6 +31,53 @@ void ApplyDesignedFontHeight(QWidget* widget)
     }
 }
 
+// Enter, on the main keyboard or the keypad, presses the focused push
+// button, as Space does; the toolkit does that only inside dialogs.
+class EnterPressesButton : public QObject {
+public:
+    explicit EnterPressesButton(QPushButton* button) : QObject(button), button_(button)
+    {
+        button_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != button_ || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || modifiers != Qt::NoModifier) {
+            return false;
+        }
+        button_->animateClick();
+        return true;
+    }
+
+private:
+    QPushButton* button_;
+};
+
+// A raised panel is filled with the button-face colour, so that its light
+// top and left edges show on a page that is nearly white.
+void FillPanel(QFrame* frame)
+{
+    if (frame->frameShape() == QFrame::Panel && frame->frameShadow() == QFrame::Raised) {
+        frame->setBackgroundRole(QPalette::Button);
+        frame->setAutoFillBackground(true);
+    }
+}
+
+// A memo shows its selection only while it has the focus.
+void HideInactiveSelection(QPlainTextEdit* memo)
+{
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+    memo->setPalette(palette);
+}
+
 } // namespace
 
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
@@ -42,6 +92,15 @@ void Form::ApplyDesign(QWidget* content)
     }
     for (QLabel* label : findChildren<QLabel*>()) {
         label->adjustSize();
+    }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        new EnterPressesButton(button);
+    }
+    for (QFrame* frame : findChildren<QFrame*>()) {
+        FillPanel(frame);
+    }
+    for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>()) {
+        HideInactiveSelection(memo);
     }
 
     const QRect area = content->geometry();

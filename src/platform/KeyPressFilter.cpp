@@ -133,8 +133,12 @@ bool KeyPressFilter::FilterKey(const QKeyEvent& event)
         return false; // the field handles keys that deliver no character
     }
     const QString kept = Judge(delivery.characters);
-    if (kept == delivery.characters) {
-        return false; // unchanged: the field handles the key as usual
+    // Unchanged: the field handles the key as usual, but for a Backspace
+    // that comes from another key (Ctrl+H), which the field does not know
+    // as one.
+    const bool foreignBackspace = kept.contains(QChar(kBackspace)) && event.key() != Qt::Key_Backspace;
+    if (kept == delivery.characters && !foreignBackspace) {
+        return false;
     }
     // Dropped or replaced characters: the key's own handling is skipped and
     // only what the handler kept reaches the field.

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -45,6 +47,7 @@ void RadioGroup::setItems(const QStringList& items)
         auto* radio = new QRadioButton(items_[i], this);
         radio->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(i));
         group_->addButton(radio, i);
+        radio->installEventFilter(this);
         radio->show();
     }
     ArrangeButtons();
@@ -98,6 +101,44 @@ void RadioGroup::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         ArrangeButtons();
     }
+}
+
+void RadioGroup::paintEvent(QPaintEvent* /*event*/)
+{
+    // As the group box paints itself, but without a focus mark: the group's
+    // focus is its item's (a focus proxy), which marks itself.
+    QPainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* radio = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() != QEvent::KeyPress || radio == nullptr || group_->id(radio) < 0) {
+        return QGroupBox::eventFilter(watched, event);
+    }
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    default:
+        return QGroupBox::eventFilter(watched, event);
+    }
+    const auto count = static_cast<int>(items_.size());
+    const int next = (group_->id(radio) + step + count) % count;
+    QAbstractButton* target = group_->button(next);
+    target->setFocus(Qt::OtherFocusReason);
+    target->setChecked(true);
+    return true;
 }
 
 // Rows of equal height under the caption; the rows are the item count

@@ -8,16 +8,25 @@
 
 #include <QGuiApplication>
 
+#include <iostream>
 #include <optional>
 
 int WinMain(int argc, char** argv)
 {
     using vendrel::platform::Application;
     std::optional<Application> application;
-    application.emplace(argc, argv);
+    application.emplace(argc > 0 ? argv[0] : nullptr);
     try {
-        application->Initialize();
         application->SetTitle(QString::fromUtf8(kApplicationTitle));
+        application->Initialize();
+    } catch (const vendrel::platform::Exception& error) {
+        // Without what Initialize prepares the program cannot work: say so
+        // where a script sees it as well as on the screen.
+        std::cerr << "vendrel: " << error.Message() << '\n';
+        application->ShowException(error);
+        return 1;
+    }
+    try {
         // Lets the desktop match the windows to the program's menu entry.
         QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vendrel"));
         application->CreateForm(Form1);

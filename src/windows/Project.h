@@ -2,7 +2,8 @@
 
 // The program's entry point: brings up the application object, creates the
 // main window and the hidden About window, and runs the message loop.
-// Returns 0 in every case.
+// The command line is ignored. Returns 0, or 1 when the toolkit lacks what
+// the program needs (a display, the Windows-1251 codec).
 int WinMain(int argc, char** argv);
 
 inline constexpr auto kApplicationTitle = "Vendrel v1.0 by Tolvek";

@@ -113,7 +113,7 @@ int RunGuiTest(int argc, char** argv, QObject& test)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    platform::Application application(argc, argv);
+    platform::Application application(argc > 0 ? argv[0] : nullptr);
     application.Initialize();
     application.SetTitle(QString::fromUtf8(kApplicationTitle));
     return QTest::qExec(&test, argc, argv);

@@ -300,9 +300,9 @@ private slots:
         const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
         QAction* paste = nullptr;
         for (QAction* action : menu->actions()) {
-            paste = action->text().startsWith("&Paste") ? action : paste;
+            paste = action->text().startsWith(QStringLiteral("В&ставить")) ? action : paste;
         }
-        QVERIFY(paste != nullptr);
+        QVERIFY2(paste != nullptr, "the context menu speaks the program's language");
         paste->trigger();
         QCOMPARE(field->text(), QStringLiteral("5 $1F"));
     }

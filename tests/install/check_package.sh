@@ -25,7 +25,7 @@ for file in ./usr/bin/vendrel ./usr/bin/vendrel-calc ./usr/share/applications/or
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libc6 fonts-liberation qt6-qpa-plugins; do
+for dependency in libqt6widgets6 libc6 fonts-liberation qt6-qpa-plugins qt6-translations-l10n; do
   grep -q "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 echo "ok: contents and dependencies"

@@ -9,16 +9,25 @@
 #include <QString>
 #include <QWidget>
 
+#include <QTranslator>
+
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vendrel::platform {
 
 class Application {
 public:
-    Application(int& argc, char** argv);
+    // The command line is not the toolkit's: it sees the program's name only,
+    // so an option such as -reverse or -platform changes nothing. Where no
+    // display can be opened, says so in one line on standard error and ends
+    // the process with status 1.
+    explicit Application(const char* programName);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -27,7 +36,10 @@ public:
     static Application* Instance();
 
     // Prepares the toolkit: the program's icon from its resources
-    // (":/program/vendrel-64.png") and the fonts the forms are designed with.
+    // (":/program/vendrel-64.png"), the fonts the forms are designed with (the
+    // menus and message boxes take the forms' 8-point face too) and the
+    // toolkit's own Russian texts. Throws Exception when the Windows-1251
+    // codec that every report needs is missing.
     void Initialize();
 
     void SetTitle(const QString& title);
@@ -62,7 +74,11 @@ public:
 private:
     void Adopt(std::unique_ptr<QWidget> form);
 
-    QApplication qt_;
+    std::string programName_;
+    int argc_ = 1;
+    std::array<char*, 2> argv_{};
+    std::optional<QApplication> qt_;
+    QTranslator translator_;
     QString title_;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };

@@ -18,7 +18,10 @@ namespace vendrel::platform {
 //  - sizes every label to its text;
 //  - sizes the window to `content` (the widget at the top left that fills
 //    it) and keeps that size;
-//  - moves the window to the position in its "designedPosition" property.
+//  - moves the window to the position in its "designedPosition" property;
+//  - lets Enter press a focused push button, fills raised panels with the
+//    button face so that their bevel shows, and hides a memo's selection
+//    while the memo does not have the focus.
 // Closing the application's main window ends the program; closing any other
 // window only hides it.
 class Form : public QMainWindow {

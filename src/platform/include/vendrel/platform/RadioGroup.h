@@ -11,8 +11,10 @@ namespace vendrel::platform {
 // A framed group of radio buttons built from a list of item texts, laid out
 // in columns that fill top to bottom, then left to right. itemIndex is the
 // selected item, -1 for none. Like a single control, the group is one stop
-// of the Tab key: its selected item (or its first, when none is selected);
-// the arrow keys move between the items.
+// of the Tab key: its selected item (or its first, when none is selected).
+// The arrow keys move through the items in order, selecting as they go:
+// Down and Right to the next, Up and Left to the previous, wrapping at the
+// ends. Only the item with the focus shows a focus mark, never the caption.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -39,6 +41,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ArrangeButtons();
