@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!fresh.saving || *fresh.saving >= 0);
     }
     if (plan.Possible()) {
-        for (const auto& format : {vendrel::calc::OutputFormat::Text, vendrel::calc::OutputFormat::Json,
-                                   vendrel::calc::OutputFormat::Csv}) {
+        for (const auto& format :
+             {vendrel::calc::OutputFormat::Text, vendrel::calc::OutputFormat::Json, vendrel::calc::OutputFormat::Csv}) {
             Check(!vendrel::calc::FormatPlan(plan, format).empty());
         }
     }

@@ -73,8 +73,8 @@ std::string OfLevel(const Exact& count, int level)
 
 void WritePlanText(const Plan& plan, std::string& out)
 {
-    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) +
-           " уровень: нужно " + GroupThousands(plan.count) + " шт.\n\n";
+    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: нужно " +
+           GroupThousands(plan.count) + " шт.\n\n";
 
     TextTable levels({"Уровень", "Цена", "Есть", "Из своих", "Купить", "Собрать"});
     for (const LevelPlan& row : plan.levels) {
@@ -123,10 +123,9 @@ void WriteTableText(const CostTable& table, std::string& out)
     out += std::string(table.family->title) + ": цена одной штуки\n";
     for (const BreakEven& breakEven : table.breakEvens) {
         const std::string level = std::to_string(breakEven.level);
-        out += breakEven.mergeCost
-                   ? level + " уровень выгоднее купить, чем собрать, при цене до " +
-                         GroupThousands(*breakEven.mergeCost) + " включительно.\n"
-                   : level + " уровень собрать не из чего: у нижних уровней нет цены.\n";
+        out += breakEven.mergeCost ? level + " уровень выгоднее купить, чем собрать, при цене до " +
+                                         GroupThousands(*breakEven.mergeCost) + " включительно.\n"
+                                   : level + " уровень собрать не из чего: у нижних уровней нет цены.\n";
     }
     out += '\n';
 

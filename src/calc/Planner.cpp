@@ -46,8 +46,7 @@ void Validate(const PlanRequest& request)
 
 // The cost of one item of `level` by `route`, when the route reaches it and
 // its starting level has a price.
-std::optional<Exact> RouteUnitCost(const Family& family, const ReferenceRoute& route, const Prices& prices,
-                                   int level)
+std::optional<Exact> RouteUnitCost(const Family& family, const ReferenceRoute& route, const Prices& prices, int level)
 {
     const std::optional<std::int64_t>& price = prices[At(route.from)];
     if (level < route.minTarget || !price) {

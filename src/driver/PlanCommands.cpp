@@ -83,7 +83,8 @@ const calc::Family& PlannerCommand::FamilyGiven() const
 calc::Prices PlannerCommand::PricesGiven() const
 {
     calc::Prices prices{};
-    ReadLevelValues("--price", "PRICE", "price", prices_, [&](std::size_t level, std::int64_t value) { prices[level] = value; });
+    ReadLevelValues("--price", "PRICE", "price", prices_,
+                    [&](std::size_t level, std::int64_t value) { prices[level] = value; });
     return prices;
 }
 

@@ -14,7 +14,7 @@ namespace vendrel::driver {
 // usage error that names the option and the value.
 class PlannerCommand : public Command {
 protected:
-    PlannerCommand(CLI::App* app);
+    explicit PlannerCommand(CLI::App* app);
 
     const calc::Family& FamilyGiven() const;
     calc::Prices PricesGiven() const;

@@ -13,8 +13,8 @@ namespace vendrel::driver {
 
 enum ExitStatus : int {
     kSuccess = 0,
-    kRefused = 1,     // a number did not convert, or a plan is impossible
-    kUsageError = 2,  // the command line itself is wrong
+    kRefused = 1,    // a number did not convert, or a plan is impossible
+    kUsageError = 2, // the command line itself is wrong
     kInternalError = 3,
     kOutputError = 4, // standard output could not be written
 };

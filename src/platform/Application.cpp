@@ -144,7 +144,8 @@ void Application::ShowException(const std::exception& error)
 {
     const auto* own = dynamic_cast<const Exception*>(&error);
     const std::string message = own != nullptr ? own->Message() : std::string(error.what());
-    const auto box = MakeErrorBox(title_, QString::fromStdString(ErrorDisplayText(message)), QApplication::activeWindow());
+    const auto box =
+        MakeErrorBox(title_, QString::fromStdString(ErrorDisplayText(message)), QApplication::activeWindow());
     box->exec();
 }
 

@@ -73,7 +73,7 @@ QStringList Wrapped(const QString& text, const QFontMetrics& metrics, int maxWid
 QString FittedMessage(const QString& message, const QFontMetrics& metrics, int maxWidth, int maxLines)
 {
     maxLines = std::max(maxLines, kMinLines);
-    const QString flat = WithoutLineBreaks(message);
+    QString flat = WithoutLineBreaks(message);
     bool broke = false;
     QStringList lines = Wrapped(flat, metrics, maxWidth, broke);
     if (!broke && lines.size() <= maxLines) {
@@ -83,7 +83,10 @@ QString FittedMessage(const QString& message, const QFontMetrics& metrics, int m
         // Keep the start and the end, where the quote opens and closes.
         const qsizetype head = (maxLines - 1) / 2;
         const qsizetype tail = maxLines - 1 - head;
-        lines = lines.mid(0, head) + QStringList{QString(kEllipsis)} + lines.mid(lines.size() - tail);
+        QStringList kept = lines.mid(0, head);
+        kept << QString(kEllipsis);
+        kept << lines.mid(lines.size() - tail);
+        lines = kept;
     }
     return lines.join(QLatin1Char('\n'));
 }

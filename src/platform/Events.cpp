@@ -36,7 +36,7 @@ public:
     static MouseEvents& Of(QWidget* widget)
     {
         for (QObject* child : widget->children()) {
-            if (auto* existing = dynamic_cast<MouseEvents*>(child)) {
+            if (auto* existing = dynamic_cast<MouseEvents*>(child)) { // cppcheck-suppress constVariable
                 return *existing;
             }
         }

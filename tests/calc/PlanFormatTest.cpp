@@ -78,11 +78,11 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     EXPECT_EQ(json["count"], "2");
     ASSERT_EQ(json["levels"].size(), 3u);
     EXPECT_EQ(json["levels"][0],
-              nlohmann::json::parse(
-                  R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0"})"));
+              nlohmann::json::parse(R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0"})"));
     EXPECT_TRUE(json["levels"][2]["price"].is_null());
-    EXPECT_EQ(json["steps"], nlohmann::json::parse(
-                                 R"([{"level":3,"merges":"2","consumes":[{"level":1,"count":"4"},{"level":2,"count":"4"}]}])"));
+    EXPECT_EQ(json["steps"],
+              nlohmann::json::parse(
+                  R"([{"level":3,"merges":"2","consumes":[{"level":1,"count":"4"},{"level":2,"count":"4"}]}])"));
     EXPECT_EQ(json["shopping"], nlohmann::json::parse(R"([{"level":1,"count":"3","price":"1000","cost":"3000"},
                                                           {"level":2,"count":"4","price":"3000","cost":"12000"}])"));
     EXPECT_EQ(json["total"], "15000");

@@ -1,5 +1,5 @@
-#include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/Planner.h"
+#include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ std::size_t At(int level)
 }
 
 PlanRequest Request(const Family& family, int level, std::int64_t count,
-                    std::vector<std::pair<int, std::int64_t>> prices,
-                    std::vector<std::pair<int, std::int64_t>> owned = {})
+                    const std::vector<std::pair<int, std::int64_t>>& prices,
+                    const std::vector<std::pair<int, std::int64_t>>& owned = {})
 {
     PlanRequest request{&family, level, count, {}, {}};
     for (const auto& [at, price] : prices) {
@@ -90,54 +90,34 @@ struct PlanCase {
 TEST(Planner, PlansWorkedOutByHand)
 {
     const std::vector<PlanCase> cases = {
-        {"level 2 bought when cheaper than merging it",
-         Request(Orb, 3, 2, {{1, 1000}, {2, 3000}}),
+        {"level 2 bought when cheaper than merging it", Request(Orb, 3, 2, {{1, 1000}, {2, 3000}}),
          "merge 2@3 <- 4@1 4@2; buy 4@1=4000; buy 4@2=12000; total 16000; level-1 20000; saving 4000"},
-        {"a tie buys",
-         Request(Orb, 2, 3, {{1, 1000}, {2, 4000}}),
+        {"a tie buys", Request(Orb, 2, 3, {{1, 1000}, {2, 4000}}),
          "buy 3@2=12000; total 12000; level-1 12000; saving 0"},
-        {"one more than the tie merges",
-         Request(Orb, 2, 3, {{1, 1000}, {2, 4001}}),
+        {"one more than the tie merges", Request(Orb, 2, 3, {{1, 1000}, {2, 4001}}),
          "merge 3@2 <- 12@1; buy 12@1=12000; total 12000; level-1 12000; saving 0"},
-        {"the target itself bought",
-         Request(Orb, 5, 2, {{1, 1000}, {5, 1}}),
+        {"the target itself bought", Request(Orb, 5, 2, {{1, 1000}, {5, 1}}),
          "buy 2@5=2; total 2; level-1 120000; saving 119998"},
-        {"owned at the target",
-         Request(Orb, 3, 2, {{1, 1000}}, {{3, 1}}),
+        {"owned at the target", Request(Orb, 3, 2, {{1, 1000}}, {{3, 1}}),
          "use 1@3; merge 2@2 <- 8@1; merge 1@3 <- 2@1 2@2; buy 10@1=10000; total 10000; level-1 20000; saving 10000"},
-        {"owned below the target covers everything",
-         Request(Stone, 3, 1, {{1, 100}}, {{1, 5}, {2, 2}}),
+        {"owned below the target covers everything", Request(Stone, 3, 1, {{1, 100}}, {{1, 5}, {2, 2}}),
          "use 3@1; use 2@2; merge 1@2 <- 3@1; merge 1@3 <- 3@2; total 0; level-1 900; saving 900"},
-        {"owned more than needed",
-         Request(Stone, 2, 1, {{1, 100}}, {{2, 7}}),
+        {"owned more than needed", Request(Stone, 2, 1, {{1, 100}}, {{2, 7}}),
          "use 1@2; total 0; level-1 300; saving 300"},
-        {"level 1 unpriced, level 5 bought",
-         Request(Stone, 6, 2, {{5, 60000}}),
+        {"level 1 unpriced, level 5 bought", Request(Stone, 6, 2, {{5, 60000}}),
          "merge 2@6 <- 8@5; buy 8@5=480000; total 480000; level-5 480000; saving 0"},
-        {"level 5 dearer than merging it",
-         Request(Stone, 6, 1, {{1, 530}, {5, 60000}}),
+        {"level 5 dearer than merging it", Request(Stone, 6, 1, {{1, 530}, {5, 60000}}),
          "merge 144@2 <- 432@1; merge 48@3 <- 144@2; merge 16@4 <- 48@3; merge 4@5 <- 16@4; merge 1@6 <- 4@5; "
          "buy 432@1=228960; total 228960; level-1 228960; level-5 240000; saving 0"},
-        {"a cheap level bought for every recipe that takes it",
-         Request(Orb, 4, 1, {{2, 10}, {1, 3}}),
+        {"a cheap level bought for every recipe that takes it", Request(Orb, 4, 1, {{2, 10}, {1, 3}}),
          "merge 2@3 <- 4@1 4@2; merge 1@4 <- 1@1 1@2 2@3; buy 5@1=15; buy 5@2=50; total 65; level-1 75; saving 10"},
-        {"nothing wanted",
-         Request(Orb, 12, 0, {{1, 1000}}),
-         "total 0; level-1 0; saving 0"},
-        {"nothing wanted and nothing priced",
-         Request(Stone, 7, 0, {}),
-         "total 0; saving none"},
-        {"level 1 missing",
-         Request(Orb, 4, 1, {{2, 5000}}),
-         "short 5 of 1"},
-        {"level 1 missing under owned items",
-         Request(Orb, 2, 5, {}, {{2, 3}, {1, 6}}),
-         "short 2 of 1"},
-        {"owned items make an unpriced plan possible",
-         Request(Orb, 2, 1, {}, {{1, 4}}),
+        {"nothing wanted", Request(Orb, 12, 0, {{1, 1000}}), "total 0; level-1 0; saving 0"},
+        {"nothing wanted and nothing priced", Request(Stone, 7, 0, {}), "total 0; saving none"},
+        {"level 1 missing", Request(Orb, 4, 1, {{2, 5000}}), "short 5 of 1"},
+        {"level 1 missing under owned items", Request(Orb, 2, 5, {}, {{2, 3}, {1, 6}}), "short 2 of 1"},
+        {"owned items make an unpriced plan possible", Request(Orb, 2, 1, {}, {{1, 4}}),
          "use 4@1; merge 1@2 <- 4@1; total 0; saving none"},
-        {"the largest orb plan",
-         Request(Orb, 12, kMax, {{1, kMax}}),
+        {"the largest orb plan", Request(Orb, 12, kMax, {{1, kMax}}),
          "merge 1995012308063@2 <- 7980049232252@1; merge 837518622330@3 <- 1675037244660@1 1675037244660@2; "
          "merge 319975063403@4 <- 319975063403@1 319975063403@2 639950126806@3; "
          "merge 146028887996@5 <- 146028887996@3 292057775992@4; "
@@ -150,8 +130,7 @@ TEST(Planner, PlansWorkedOutByHand)
          "merge 2147483647@12 <- 2147483647@9 2147483647@10 2147483647@11; "
          "buy 9975061540315@1=21421281535645093728805; total 21421281535645093728805; "
          "level-1 21421281535645093728805; saving 0"},
-        {"the largest stone plan, both references",
-         Request(Stone, 12, kMax, {{1, kMax}, {5, kMax}}, {{12, kMax - 1}}),
+        {"the largest stone plan, both references", Request(Stone, 12, kMax, {{1, kMax}, {5, kMax}}, {{12, kMax - 1}}),
          "use 2147483646@12; merge 18000@6 <- 72000@5; merge 4500@7 <- 18000@6; merge 900@8 <- 4500@7; "
          "merge 180@9 <- 900@8; merge 36@10 <- 180@9; merge 6@11 <- 36@10; merge 1@12 <- 6@11; "
          "buy 72000@5=154618822584000; total 154618822584000; level-1 35860470445893702655584000; "
@@ -201,12 +180,13 @@ TEST(Planner, ReferencesAreTheReportsTotals)
     for (int level = vendrel::calc::kMinLevel; level <= kMaxLevel; ++level) {
         const Plan orb = MakePlan(Request(Orb, level, 3, {{1, 1000}}));
         ASSERT_EQ(orb.references.size(), 1u);
-        EXPECT_EQ(ToDecimal(orb.references[0].cost), "" + std::to_string(1000 * 3 * vendrel::calc::OrbUnits[At(level)]));
+        EXPECT_EQ(ToDecimal(orb.references[0].cost),
+                  std::to_string(std::int64_t{1000} * 3 * vendrel::calc::OrbUnits[At(level)]));
 
         const Plan stone = MakePlan(Request(Stone, level, 3, {{1, 530}, {5, 60000}}));
-        std::vector<std::int64_t> expected{530 * 3 * vendrel::calc::StoneUnits[At(level)]};
+        std::vector<std::int64_t> expected{std::int64_t{530} * 3 * vendrel::calc::StoneUnits[At(level)]};
         if (level >= vendrel::calc::kLevel5RouteFrom) {
-            expected.push_back(60000 * 3 * vendrel::calc::Level5StoneUnits[At(level)]);
+            expected.push_back(std::int64_t{60000} * 3 * vendrel::calc::Level5StoneUnits[At(level)]);
         }
         ASSERT_EQ(stone.references.size(), expected.size()) << level;
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -218,10 +198,9 @@ TEST(Planner, ReferencesAreTheReportsTotals)
 TEST(Planner, PlainNumbers)
 {
     const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
-        {"0", 0},           {"7", 7},           {"007", 7},          {"2147483647", kMax},
-        {"2147483648", {}}, {"99999999999999999999", {}},          {"", {}},
-        {"+1", {}},         {"-1", {}},         {" 1", {}},          {"1 ", {}},
-        {"0x1F", {}},       {"$1F", {}},        {"1.5", {}},         {"١", {}},
+        {"0", 0},    {"7", 7},    {"007", 7}, {"2147483647", kMax}, {"2147483648", {}}, {"99999999999999999999", {}},
+        {"", {}},    {"+1", {}},  {"-1", {}}, {" 1", {}},           {"1 ", {}},         {"0x1F", {}},
+        {"$1F", {}}, {"1.5", {}}, {"١", {}},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(vendrel::calc::ParsePlanNumber(text), value) << "'" << text << "'";
@@ -234,8 +213,8 @@ TEST(Planner, PlainNumbers)
 // `buy` says (bit k for level k; level 1 is always bought); none when it buys
 // a level without a price. Written apart from the planner, on plain integers
 // (the prices and counts here keep every figure far inside 64 bits).
-std::optional<std::int64_t> FixedChoiceCost(const Family& family, int target, std::int64_t count,
-                                            const Prices& prices, unsigned buy)
+std::optional<std::int64_t> FixedChoiceCost(const Family& family, int target, std::int64_t count, const Prices& prices,
+                                            unsigned buy)
 {
     std::vector<std::int64_t> need(At(kMaxLevel) + 1, 0);
     need[At(target)] = count;
@@ -261,8 +240,8 @@ std::optional<std::int64_t> FixedChoiceCost(const Family& family, int target, st
 // Every split of every level between buying and merging, item by item:
 // the cheapest cost of supplying `need` once every level above `level` is
 // decided. Exponential; for small plans only.
-std::optional<std::int64_t> CheapestBySplits(const Family& family, const Prices& prices,
-                                             std::vector<std::int64_t> need, int level)
+std::optional<std::int64_t> CheapestBySplits(const Family& family, const Prices& prices, std::vector<std::int64_t> need,
+                                             int level)
 {
     if (level == 0) {
         return 0;

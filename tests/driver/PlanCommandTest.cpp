@@ -24,9 +24,8 @@ vendrel::calc::PlanRequest StoneRequest()
     return request;
 }
 
-const std::vector<std::string> kStoneArgs = {"plan",    "stone",   "--level", "12",     "--count",
-                                             "1",       "--price", "1=530",   "--have", "11=2",
-                                             "--price", "5=50000", "--have=3=7"};
+const std::vector<std::string> kStoneArgs = {"plan",  "stone",  "--level", "12",      "--count", "1",         "--price",
+                                             "1=530", "--have", "11=2",    "--price", "5=50000", "--have=3=7"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -55,8 +54,8 @@ TEST(PlanCommand, JsonIsForScripts)
     const auto result = RunDriver(With(kStoneArgs, {"--format", "json"}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto json = nlohmann::json::parse(result.out);
-    for (const char* field : {"family", "level", "count", "levels", "steps", "shopping", "total", "references",
-                              "saving"}) {
+    for (const char* field :
+         {"family", "level", "count", "levels", "steps", "shopping", "total", "references", "saving"}) {
         EXPECT_TRUE(json.contains(field)) << field;
     }
     EXPECT_EQ(json["family"], "stone");
@@ -118,8 +117,7 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
         {With(base, {"--count", "1", "--format", "xml"}), "--format: the format must be text, json or csv, got 'xml'"},
         {{"plan", "orb", "--level", "13", "--count", "1"},
          "--level: the level must be plain decimal digits from 2 to 12, got '13'"},
-        {{"plan", "orb", "--level", "+3", "--count", "1"},
-         "--level: the level must be " + digits + ", got '+3'"},
+        {{"plan", "orb", "--level", "+3", "--count", "1"}, "--level: the level must be " + digits + ", got '+3'"},
         {{"plan", "orbs", "--level", "3", "--count", "1"}, "family: the item family must be orb or stone, got 'orbs'"},
         {{"plan", "--level", "3", "--count", "1"}, "the item family is required for 'plan': orb or stone"},
         {{"plan", "orb", "--count", "1"}, "--level is required for 'plan'"},

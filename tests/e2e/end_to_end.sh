@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window under Xvfb, as a person would:
-# types into a field, picks a level, presses РАСЧЕТ, copies the report out of
+# starts it with toolkit options on its command line (which it ignores: the
+# window still comes up on this display, laid out left to right), types into a field, picks a level, presses РАСЧЕТ, copies the report out of
 # the report box, provokes a conversion error and dismisses its box, then
 # closes the program through its menu and expects exit status 0.
 #   end_to_end.sh path/to/vendrel path/to/vendrel-calc
@@ -17,12 +18,14 @@ fail() {
 }
 
 start_xvfb
-"$app" &
+"$app" -platform offscreen -reverse &
 app_pid=$!
 trap 'kill $app_pid 2>/dev/null || true; stop_xvfb' EXIT
 
 main=$(wait_for_window "Vendrel v1.11")
 echo "window up: $main"
+# Had -reverse been taken, the window would be mirrored and the clicks below,
+# at the designed positions, would miss their controls.
 
 # Positions in the main window (menu bar on top, the orb tab showing).
 edit2=(278 116)
@@ -39,11 +42,18 @@ xdotool type --delay 30 "3a-2"
 click "$main" "${level7[@]}"
 click "$main" "${button2[@]}"
 
+# Copies the report out of the memo. A sentinel goes on the clipboard first,
+# so that a memo with nothing to copy cannot pass for the last copy.
 read_report() {
+  local sentinel="sentinel $RANDOM$RANDOM"
+  printf '%s' "$sentinel" | xclip -selection clipboard
   click "$main" "${memo1[@]}"
   xdotool key --delay 50 ctrl+a ctrl+c
   sleep 0.2
-  xclip -o -selection clipboard
+  local copied
+  copied=$(xclip -o -selection clipboard)
+  [ "$copied" != "$sentinel" ] || fail "nothing was copied from the report box"
+  printf '%s\n' "$copied"
 }
 
 report=$(read_report)

@@ -99,6 +99,27 @@ private slots:
         QCOMPARE(target->width(), target->sizeHint().width());
     }
 
+    // Closed with the pointer still over an address, reopened with the
+    // pointer elsewhere: the address shows again, not its prompt.
+    void aHiddenWindowShowsItsAddresses_data() { addressesShowPromptsUnderThePointer_data(); }
+
+    void aHiddenWindowShowsItsAddresses()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, address);
+        QFETCH(QString, prompt);
+
+        Form2->show();
+        auto* target = Form2->findChild<QLabel*>(label);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(target, &enter);
+        QCOMPARE(target->text(), prompt);
+        Form2->close();
+        Form2->show();
+        QCOMPARE(target->text(), address);
+        QCOMPARE(target->width(), target->sizeHint().width());
+    }
+
     void clicksOpenTheFixedAddresses_data()
     {
         QTest::addColumn<QString>("label");

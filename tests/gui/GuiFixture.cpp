@@ -11,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -75,8 +78,24 @@ MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger
         seen.icon = box->icon();
         for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
+            seen.buttonsHaveIcons = seen.buttonsHaveIcons || !button->icon().isNull();
         }
-        box->buttons().constFirst()->click();
+        seen.format = box->textFormat();
+        seen.detailedText = box->detailedText();
+        seen.fontPixelSize = QFontInfo(box->font()).pixelSize();
+        seen.frame = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok != nullptr) {
+            seen.okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        }
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QRect area = label->contentsRect();
+            const QRect needed =
+                label->fontMetrics().boundingRect(area, label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+            seen.textFits = needed.width() <= area.width() && needed.height() <= area.height();
+        }
+        (ok != nullptr ? ok : box->buttons().constFirst())->click();
     });
     answer.start();
     trigger();

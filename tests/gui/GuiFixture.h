@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -33,6 +34,14 @@ struct MessageBoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    QString detailedText;
+    bool buttonsHaveIcons = false;
+    int fontPixelSize = 0;
+    QRect frame;           // the box, title bar included, on the screen
+    QRect okButton;        // on the screen
+    QRect screen;          // the available area of the box's screen
+    bool textFits = false; // the label shows its text whole: no line wider or taller than the label
 };
 
 class GuiFixture : public QObject {

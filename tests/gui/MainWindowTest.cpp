@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPointer>
@@ -159,6 +161,10 @@ private slots:
             << 1 << QStringList{"530", "", "99999999999"} << "'' is not a valid integer value.";
         QTest::newRow("stone, pasted Cyrillic")
             << 1 << QStringList{"530", "60000", "пять"} << "'пять' is not a valid integer value.";
+        QTest::newRow("orb, pasted markup is text")
+            << 0 << QStringList{"<b>12</b><br>3", "1"} << "'<b>12</b><br>3' is not a valid integer value.";
+        QTest::newRow("stone, a pasted line break shows as the field shows it")
+            << 1 << QStringList{"12\n34", "1", "1"} << "'12 34' is not a valid integer value.";
     }
 
     void conversionErrorsShowTheFirstBadField()
@@ -184,7 +190,11 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Vendrel v1.0 by Tolvek"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.text, message);
+        QCOMPARE(box.format, Qt::PlainText);
+        QCOMPARE(box.detailedText, QString());
         QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY2(!box.buttonsHaveIcons, "buttons show their text only");
+        QCOMPARE(box.fontPixelSize, 11);
         QCOMPARE(page.memo->toPlainText(), previous);
         for (int i = 0; i < fields.size(); ++i) {
             QCOMPARE(page.fields[i]->text(), fields[i]);
@@ -232,6 +242,8 @@ private slots:
             << "12" << QList<KeyStep>{Ctrl(Qt::Key_A, 1), Char('3'), Ctrl(Qt::Key_Z, 26)} << "123";
         QTest::newRow("Alt with a digit") << "1" << QList<KeyStep>{{Qt::Key_5, "5", Qt::AltModifier}} << "1";
         QTest::newRow("Ctrl with a digit") << "1" << QList<KeyStep>{{Qt::Key_5, "5", Qt::ControlModifier}} << "1";
+        QTest::newRow("Ctrl+H deletes like Backspace")
+            << "123" << QList<KeyStep>{Ctrl(Qt::Key_H, 8), Char('7')} << "127";
     }
 
     void fieldsTakeOnlyDigitsFromTheKeyboard()
@@ -357,6 +369,132 @@ private slots:
         QCOMPARE(ui.RadioGroup1->itemIndex(), 8);
     }
 
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+
+        QTest::newRow("orbs, Enter") << 0 << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("orbs, keypad Enter") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("stones, Enter") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("stones, keypad Enter") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const CalculatorTab page = CalculatorTabOf(tab);
+        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        page.button->setFocus();
+        QTest::keyClick(page.button, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QTRY_VERIFY(!page.memo->toPlainText().isEmpty());
+    }
+
+    void arrowKeysStepThroughTheItemsInOrder_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+
+        QTest::newRow("Down from 12 wraps to 2") << 10 << int(Qt::Key_Down) << 0;
+        QTest::newRow("Right from 12 wraps to 2") << 10 << int(Qt::Key_Right) << 0;
+        QTest::newRow("Right from 7 goes to 8") << 5 << int(Qt::Key_Right) << 6;
+        QTest::newRow("Down from 7 goes to 8") << 5 << int(Qt::Key_Down) << 6;
+        QTest::newRow("Up from 2 wraps to 12") << 0 << int(Qt::Key_Up) << 10;
+        QTest::newRow("Left from 8 goes to 7") << 6 << int(Qt::Key_Left) << 5;
+        QTest::newRow("Up from 3 goes to 2") << 1 << int(Qt::Key_Up) << 0;
+    }
+
+    void arrowKeysStepThroughTheItemsInOrder()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        for (int tab : {0, 1}) {
+            const CalculatorTab page = CalculatorTabOf(tab);
+            Form1->Controls().PageControl1->setCurrentIndex(tab);
+            page.levels->setItemIndex(from);
+            page.levels->button(from)->setFocus();
+            QTest::keyClick(page.levels->button(from), static_cast<Qt::Key>(key));
+            QCOMPARE(page.levels->itemIndex(), to);
+            QVERIFY(page.levels->button(to)->hasFocus());
+        }
+    }
+
+    // Only the focused item shows a focus mark, never the group's caption.
+    void aRadioGroupCaptionNeverShowsFocus()
+    {
+        const CalculatorTab page = CalculatorTabOf(0);
+        const QRect caption(0, 0, page.levels->width(), 14);
+        // Focus marks show once the keyboard has moved the focus.
+        Form1->setAttribute(Qt::WA_KeyboardFocusChange, true);
+        page.fields[0]->setFocus();
+        const QImage unfocused = page.levels->grab(caption).toImage();
+        page.levels->button(3)->click();
+        page.levels->button(3)->setFocus(Qt::TabFocusReason);
+        QVERIFY(page.levels->button(3)->hasFocus());
+        QCOMPARE(page.levels->grab(caption).toImage(), unfocused);
+    }
+
+    void panelsShowTheirRaisedBevel()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        for (QWidget* panel : {static_cast<QWidget*>(ui.Panel1), static_cast<QWidget*>(ui.Panel2)}) {
+            ui.PageControl1->setCurrentWidget(panel->parentWidget());
+            // As the window shows it: the panel over the tab page's background.
+            const QImage image = Form1->grab(QRect(panel->mapTo(Form1, QPoint(0, 0)), panel->size())).toImage();
+            // Every edge stands out from the face: light on top and left, dark
+            // on the bottom and right.
+            constexpr int kVisible = 12;
+            const int face = qGray(image.pixel(image.width() / 2, 2));
+            const int w = image.width();
+            const int h = image.height();
+            QVERIFY2(qGray(image.pixel(w / 2, 0)) - face >= kVisible, "top edge");
+            QVERIFY2(qGray(image.pixel(0, h / 2)) - face >= kVisible, "left edge");
+            QVERIFY2(face - qGray(image.pixel(w / 2, h - 1)) >= kVisible, "bottom edge");
+            QVERIFY2(face - qGray(image.pixel(w - 1, h / 2)) >= kVisible, "right edge");
+        }
+    }
+
+    void aMemoShowsItsSelectionOnlyWithTheFocus()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        ui.Memo1->setFocus();
+        ui.Memo1->selectAll();
+        const QColor highlight = ui.Memo1->palette().color(QPalette::Active, QPalette::Highlight);
+        auto showsHighlight = [&] {
+            const QImage image = ui.Memo1->viewport()->grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) == highlight) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(showsHighlight());
+        ui.Edit1->setFocus();
+        QVERIFY(!showsHighlight());
+    }
+
+    void menusTakeTheMenuBarsFont()
+    {
+        Ui::TForm1& ui = Form1->Controls();
+        const int bar = QFontInfo(ui.MainMenu1->font()).pixelSize();
+        QCOMPARE(bar, 11);
+        for (QAction* action : ui.MainMenu1->actions()) {
+            if (QMenu* menu = action->menu()) {
+                QCOMPARE(QFontInfo(menu->font()).pixelSize(), bar);
+                QCOMPARE(QFontInfo(menu->font()).family(), QFontInfo(ui.MainMenu1->font()).family());
+            }
+        }
+    }
+
     void sizeIsFixed()
     {
         QCOMPARE(Form1->centralWidget()->size(), QSize(361, 489));
@@ -391,7 +529,11 @@ private slots:
                 ui.N2->trigger();
             }
         });
-        QTimer::singleShot(5000, [] { QApplication::exit(1); }); // a stuck loop fails instead of hanging
+        // A stuck loop fails instead of hanging; the timer ends with the test.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, [] { QApplication::exit(1); });
+        stuck.start(5000);
         QCOMPARE(QApplication::exec(), 0);
     }
 

@@ -51,6 +51,7 @@ constexpr std::array<std::int64_t, kMaxLevel + 1> UnitsFrom(const RecipeTable& r
             reachable = reachable && ingredient.level >= from;
             sum += ingredient.count * units[static_cast<std::size_t>(ingredient.level)];
         }
+        // cppcheck-suppress containerOutOfBounds ; level runs to kMaxLevel, the last of kMaxLevel + 1 entries
         units[static_cast<std::size_t>(level)] = reachable ? sum : 0;
     }
     return units;
