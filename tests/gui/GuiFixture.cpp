@@ -33,6 +33,9 @@ void GuiFixture::Setup()
     application->CreateForm(Form1);
     application->CreateForm(Form2);
     Form1->show();
+    // On an X server without a window manager nothing else gives it the focus.
+    (void)QTest::qWaitForWindowExposed(Form1);
+    Form1->activateWindow();
     QApplication::setActiveWindow(Form1);
     (void)QTest::qWaitForWindowActive(Form1);
     guard_.start();
