@@ -98,6 +98,12 @@ MessageBoxSeen GuiFixture::ExpectMessageBox(const std::function<void()>& trigger
                 label->fontMetrics().boundingRect(area, label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
             seen.textFits = needed.width() <= area.width() && needed.height() <= area.height();
         }
+        // For a look at the box: VENDREL_BOX_SHOT=file.png saves the screen.
+        if (qEnvironmentVariableIsSet("VENDREL_BOX_SHOT")) {
+            (void)QTest::qWaitForWindowExposed(box);
+            QTest::qWait(300);
+            box->screen()->grabWindow(0).save(qEnvironmentVariable("VENDREL_BOX_SHOT"));
+        }
         (ok != nullptr ? ok : box->buttons().constFirst())->click();
     });
     answer.start();
