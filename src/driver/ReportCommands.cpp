@@ -1,10 +1,10 @@
 #include "ReportCommands.h"
 
-#include "AnsiDecoder.h"
 #include "Usage.h"
 
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
+#include "vendrel/platform/AnsiCodec.h"
 #include "vendrel/platform/Exception.h"
 #include "vendrel/platform/StrToInt.h"
 
@@ -57,9 +57,9 @@ bool IsCp1251(const std::string& encoding)
 
 void Print(std::ostream& out, const ReportLines& lines, bool cp1251)
 {
-    AnsiDecoder decoder;
+    platform::AnsiCodec codec;
     for (const std::string& line : lines) {
-        out << (cp1251 ? line : decoder.ToUtf8(line)) << '\n';
+        out << (cp1251 ? line : codec.ToUtf8(line)) << '\n';
     }
 }
 

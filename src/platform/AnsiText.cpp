@@ -1,23 +1,27 @@
 #include "vendrel/platform/AnsiText.h"
 
-#include "vendrel/platform/Exception.h"
+#include "vendrel/platform/AnsiCodec.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace vendrel::platform {
 
 namespace {
 
-constexpr auto kAnsiCodePage = "windows-1251";
+// One codec for the thread's lifetime: opening iconv for every line would
+// cost more than converting it.
+AnsiCodec& Codec()
+{
+    thread_local AnsiCodec codec;
+    return codec;
+}
 
 } // namespace
 
 QString FromAnsi(std::string_view ansi)
 {
-    QStringDecoder decoder(kAnsiCodePage);
-    return decoder.decode(QByteArrayView(ansi.data(), static_cast<qsizetype>(ansi.size())));
+    const std::string utf8 = Codec().ToUtf8(ansi);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QString FromAnsi(char ansi)
@@ -30,19 +34,14 @@ char ToAnsi(QChar character)
     if (character.unicode() < 0x80) {
         return static_cast<char>(character.unicode());
     }
-    QStringEncoder encoder(kAnsiCodePage);
-    const QByteArray bytes = encoder.encode(QStringView(&character, 1));
-    if (encoder.hasError() || bytes.size() != 1) {
-        return '?';
-    }
-    return bytes.front();
+    const QByteArray utf8 = QString(character).toUtf8();
+    const std::string bytes = Codec().FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return bytes.size() == 1 ? bytes.front() : '?';
 }
 
-void RequireCodec(const char* name)
+void RequireCodec(const char* codePage)
 {
-    if (!QStringDecoder(name).isValid() || !QStringEncoder(name).isValid()) {
-        throw Exception(std::string("the toolkit has no ") + name + " text codec, which every report needs");
-    }
+    const AnsiCodec codec(codePage);
 }
 
 } // namespace vendrel::platform

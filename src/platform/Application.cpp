@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QLocale>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,9 +87,10 @@ Application* Application::Instance()
 
 void Application::Initialize()
 {
-    const QIcon icon(QString::fromLatin1(kProgramIcon));
-    if (!icon.isNull()) {
-        QApplication::setWindowIcon(icon);
+    // Named as PNG, the image is read without probing every image format.
+    QPixmap icon;
+    if (icon.load(QString::fromLatin1(kProgramIcon), "PNG")) {
+        QApplication::setWindowIcon(QIcon(icon));
     }
     // A substitute is only used where the system lacks the face itself.
     QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
