@@ -5,6 +5,7 @@
 #include "vendrel/platform/Exception.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
@@ -17,6 +18,7 @@ namespace vendrel::platform {
 namespace {
 
 Application* instance = nullptr;
+QString designFamily;
 
 // The forms are designed with this face; where the system lacks it, a face
 // with close metrics stands in.
@@ -92,17 +94,32 @@ void Application::Initialize()
     if (icon.load(QString::fromLatin1(kProgramIcon), "PNG")) {
         QApplication::setWindowIcon(QIcon(icon));
     }
-    // A substitute is only used where the system lacks the face itself.
-    QFont::insertSubstitution(QString::fromLatin1(kDesignFont), QString::fromLatin1(kStandInFont));
-    QFont font(QString::fromLatin1(kDesignFont));
+    // A stand-in is only used where the system lacks the face itself. The
+    // forms' fonts name the face the system has (Form), so that the toolkit
+    // never searches fallbacks for a face that is not there.
+    designFamily = QString::fromLatin1(kDesignFont);
+    if (!QFontDatabase::hasFamily(designFamily)) {
+        designFamily = QString::fromLatin1(kStandInFont);
+        QFont::insertSubstitution(QString::fromLatin1(kDesignFont), designFamily);
+    }
+    QFont font(designFamily);
     font.setPixelSize(kDesignPixelSize);
     QApplication::setFont(font);
 
-    if (translator_.load(QString::fromLatin1(kToolkitTranslation),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&translator_);
-    }
+    // The toolkit's texts show only in context menus and message boxes, so
+    // their translation is loaded when the first of those is about to open.
+    QCoreApplication::instance()->installEventFilter(&translationTrigger_);
     RequireCodec();
+}
+
+QString Application::DesignFontFamily()
+{
+    return designFamily.isEmpty() ? QString::fromLatin1(kDesignFont) : designFamily;
+}
+
+QString Application::DesignedFontName()
+{
+    return QString::fromLatin1(kDesignFont);
 }
 
 void Application::SetTitle(const QString& title)
@@ -141,8 +158,32 @@ void Application::Invoke(const std::function<void()>& handler)
     }
 }
 
+void Application::EnsureToolkitTranslation()
+{
+    if (translationLoaded_) {
+        return;
+    }
+    translationLoaded_ = true;
+    QCoreApplication::instance()->removeEventFilter(&translationTrigger_);
+    if (translator_.load(QString::fromLatin1(kToolkitTranslation),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator_);
+    }
+}
+
+bool Application::TranslationTrigger::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        if (Application* application = Application::Instance()) {
+            application->EnsureToolkitTranslation();
+        }
+    }
+    return false;
+}
+
 void Application::ShowException(const std::exception& error)
 {
+    EnsureToolkitTranslation();
     const auto* own = dynamic_cast<const Exception*>(&error);
     const std::string message = own != nullptr ? own->Message() : std::string(error.what());
     const auto box =

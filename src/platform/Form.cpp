@@ -25,8 +25,15 @@ constexpr double kPointsPerInch = 72.0;
 void ApplyDesignedFontHeight(QWidget* widget)
 {
     QFont font = widget->font();
-    if (font.pointSizeF() > 0) {
-        font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch)));
+    const bool designedFace = font.family() == Application::DesignedFontName() &&
+                              Application::DesignFontFamily() != Application::DesignedFontName();
+    if (font.pointSizeF() > 0 || designedFace) {
+        if (font.pointSizeF() > 0) {
+            font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch)));
+        }
+        if (designedFace) {
+            font.setFamily(Application::DesignFontFamily());
+        }
         widget->setFont(font);
     }
 }
@@ -111,6 +118,17 @@ void Form::ApplyDesign(QWidget* content)
     if (position.isValid()) {
         move(position.toPoint());
     }
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    // The form's own font becomes its pixel height as soon as the form
+    // description sets it, so that the controls made after it never lay out
+    // text in a size that is not shown.
+    if (event->type() == QEvent::FontChange) {
+        ApplyDesignedFontHeight(this);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -48,7 +48,11 @@ void RadioGroup::setItems(const QStringList& items)
         radio->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(i));
         group_->addButton(radio, i);
         radio->installEventFilter(this);
-        radio->show();
+        // Items made while the group is on screen are shown at once; the
+        // others show with the group, which is cheaper at start-up.
+        if (isVisible()) {
+            radio->show();
+        }
     }
     ArrangeButtons();
     UpdateTabStop();

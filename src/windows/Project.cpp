@@ -29,8 +29,9 @@ int WinMain(int argc, char** argv)
     try {
         // Lets the desktop match the windows to the program's menu entry.
         QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vendrel"));
+        // The About window is made when it is first opened (TForm1::N3Click):
+        // few sessions open it, and building it costs start-up time and memory.
         application->CreateForm(Form1);
-        application->CreateForm(Form2);
         application->Run();
     } catch (const vendrel::platform::Exception& error) {
         application->ShowException(error);

@@ -128,6 +128,9 @@ void TForm1::N2Click(QObject* /*sender*/)
 
 void TForm1::N3Click(QObject* /*sender*/)
 {
+    if (Form2 == nullptr) {
+        vendrel::platform::Application::Instance()->CreateForm(Form2);
+    }
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -304,18 +305,32 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
     }
 
+    // The field's own context menu, opened as a person opens it, speaks the
+    // program's language and pastes without the key filter.
     void contextMenuPasteIsNotFiltered()
     {
         QLineEdit* field = Form1->Controls().Edit1;
         field->setText("5");
+        field->setFocus();
         QApplication::clipboard()->setText(" $1F");
-        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
-        QAction* paste = nullptr;
-        for (QAction* action : menu->actions()) {
-            paste = action->text().startsWith(QStringLiteral("В&ставить")) ? action : paste;
-        }
-        QVERIFY2(paste != nullptr, "the context menu speaks the program's language");
-        paste->trigger();
+        QStringList texts;
+        QTimer::singleShot(0, field, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions()) {
+                texts << action->text();
+                paste = action->text().startsWith(QStringLiteral("В&ставить")) ? action : paste;
+            }
+            if (paste != nullptr) {
+                paste->trigger();
+            }
+            menu->close();
+        });
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(field, &open);
+        QTRY_VERIFY(!texts.isEmpty());
+        QVERIFY2(texts.contains(QStringLiteral("&Копировать\tCtrl+C")), qPrintable(texts.join(" | ")));
         QCOMPARE(field->text(), QStringLiteral("5 $1F"));
     }
 

@@ -42,6 +42,11 @@ public:
     // codec that every report needs is missing.
     void Initialize();
 
+    // The face the forms are designed with ("MS Sans Serif"), and the face
+    // that shows it on this system: itself, or its stand-in.
+    static QString DesignedFontName();
+    static QString DesignFontFamily();
+
     void SetTitle(const QString& title);
     const QString& Title() const { return title_; }
 
@@ -71,6 +76,10 @@ public:
     // icon, one OK button and the message with a full stop by the usual rule.
     void ShowException(const std::exception& error);
 
+    // Loads the toolkit's own Russian texts, once; done before the first
+    // context menu or message box opens.
+    void EnsureToolkitTranslation();
+
 private:
     void Adopt(std::unique_ptr<QWidget> form);
 
@@ -78,7 +87,15 @@ private:
     int argc_ = 1;
     std::array<char*, 2> argv_{};
     std::optional<QApplication> qt_;
+    // Watches every event for the first context menu.
+    class TranslationTrigger : public QObject {
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+
     QTranslator translator_;
+    TranslationTrigger translationTrigger_;
+    bool translationLoaded_ = false;
     QString title_;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };

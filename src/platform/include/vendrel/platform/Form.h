@@ -32,6 +32,7 @@ public:
 
 protected:
     void ApplyDesign(QWidget* content);
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 
