@@ -17,7 +17,15 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick
   # checking the installed files and the Debian package
   desktop-file-utils appstream lintian dpkg-dev file
+  # the web edition: the C++ library compiled to WebAssembly (emcc runs its
+  # optimizer on node, with acorn), and Chromium for its browser tests
+  emscripten node-acorn nodejs chromium
 )
+# npm comes with some builds of nodejs and as a package of its own with
+# Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

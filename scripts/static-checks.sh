@@ -20,7 +20,7 @@ trap 'rm -f "$tidy_log"' EXIT
 tidy() {
   "$@" 2>"$tidy_log" || { grep -v 'warnings generated' "$tidy_log" >&2; return 1; }
 }
-tidy xargs -P2 -n4 clang-tidy -p "$build" --quiet < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+tidy xargs -P2 -n4 clang-tidy -p "$build" --quiet < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/')
 if [ -f "$fuzz_build/compile_commands.json" ]; then
   tidy xargs clang-tidy -p "$fuzz_build" --quiet < <(git ls-files 'fuzz/*.cpp')
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, and
-# last the static checks (clang-format, clang-tidy, cppcheck).
+# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, then
+# the web edition in headless Chromium, and last the static checks
+# (clang-format, clang-tidy, cppcheck).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +16,9 @@ for preset in ci asan fuzz; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== web"
+bash scripts/build-web.sh
+VENDREL_CALC="$PWD/build/ci/src/driver/vendrel-calc" node --test web/tests/
 
 bash scripts/static-checks.sh build/ci build/fuzz

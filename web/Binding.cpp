@@ -1,0 +1,143 @@
+// The calculation library for the web page: a few functions that take the
+// page's texts and return plain JavaScript values. Every rule and every
+// conversion is the library's; the page only shows what comes back.
+
+#include "vendrel/calc/OrbReport.h"
+#include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/Planner.h"
+#include "vendrel/calc/StoneReport.h"
+#include "vendrel/platform/Exception.h"
+#include "vendrel/platform/StrToInt.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+
+// Report lines are Windows-1251 bytes; the page decodes them.
+val LinesOf(const vendrel::calc::ReportLines& lines)
+{
+    val array = val::array();
+    for (const std::string& line : lines) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+        array.call<void>("push", val::global("Uint8Array").new_(emscripten::typed_memory_view(line.size(), bytes)));
+    }
+    return array;
+}
+
+// Converts the fields in order, as the window does, and builds a report; a
+// field that does not convert gives the window's message instead.
+template <typename Build> val Report(const std::vector<std::string>& fields, Build build)
+{
+    val result = val::object();
+    try {
+        std::vector<std::int64_t> values;
+        for (const std::string& field : fields) {
+            values.push_back(vendrel::platform::StrToInt(field));
+        }
+        result.set("lines", LinesOf(build(values)));
+    } catch (const vendrel::platform::EConvertError& error) {
+        result.set("error", vendrel::platform::ErrorDisplayText(error.Message()));
+    }
+    return result;
+}
+
+val OrbReport(const std::string& price, const std::string& count, int levelIndex)
+{
+    return Report({price, count}, [&](const std::vector<std::int64_t>& v) {
+        return vendrel::calc::BuildOrbReport(v[0], v[1], levelIndex);
+    });
+}
+
+val StoneReport(const std::string& price1, const std::string& price5, const std::string& count, int levelIndex)
+{
+    return Report({price1, price5, count}, [&](const std::vector<std::int64_t>& v) {
+        return vendrel::calc::BuildStoneReport(v[0], v[1], v[2], levelIndex);
+    });
+}
+
+bool IsPlanNumber(const std::string& text)
+{
+    return vendrel::calc::ParsePlanNumber(text).has_value();
+}
+
+// Texts of levels 1..12 (index 0 is level 1): empty for none.
+template <typename Store> bool ReadLevels(const val& texts, Store store)
+{
+    const auto values = emscripten::vecFromJSArray<std::string>(texts);
+    for (std::size_t i = 0; i < values.size() && i < vendrel::calc::kMaxLevel; ++i) {
+        if (values[i].empty()) {
+            continue;
+        }
+        const auto value = vendrel::calc::ParsePlanNumber(values[i]);
+        if (!value) {
+            return false;
+        }
+        store(i + 1, *value);
+    }
+    return true;
+}
+
+// The plan as `vendrel-calc plan --format json` prints it, or why there is
+// none: {json} or {shortage} or {invalid: true}.
+val Plan(const std::string& family, const std::string& level, const std::string& count, const val& prices,
+         const val& owned)
+{
+    val result = val::object();
+    vendrel::calc::PlanRequest request;
+    request.family = vendrel::calc::FamilyByName(family);
+    const auto target = vendrel::calc::ParsePlanNumber(level);
+    const auto wanted = vendrel::calc::ParsePlanNumber(count);
+    const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
+                      ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; });
+    if (request.family == nullptr || !target || *target < vendrel::calc::kMinLevel ||
+        *target > vendrel::calc::kMaxLevel || !wanted || !read) {
+        result.set("invalid", true);
+        return result;
+    }
+    request.level = static_cast<int>(*target);
+    request.count = *wanted;
+    const vendrel::calc::Plan plan = vendrel::calc::MakePlan(request);
+    if (!plan.Possible()) {
+        result.set("shortage", vendrel::calc::ShortageMessage(*plan.shortage));
+        return result;
+    }
+    result.set("json", vendrel::calc::FormatPlan(plan, vendrel::calc::OutputFormat::Json));
+    return result;
+}
+
+// The cost table as `vendrel-calc table --format json` prints it.
+std::string CostTable(const std::string& family, const val& prices)
+{
+    vendrel::calc::Prices read{};
+    const vendrel::calc::Family* chosen = vendrel::calc::FamilyByName(family);
+    if (chosen == nullptr || !ReadLevels(prices, [&](std::size_t at, std::int64_t v) { read[at] = v; })) {
+        return {};
+    }
+    return vendrel::calc::FormatCostTable(vendrel::calc::MakeCostTable(*chosen, read),
+                                          vendrel::calc::OutputFormat::Json);
+}
+
+// "1234567" as the text output writes it: "1 234 567".
+std::string GroupThousands(const std::string& digits)
+{
+    return vendrel::calc::GroupThousands(vendrel::calc::Exact(digits));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(vendrel)
+{
+    emscripten::function("orbReport", &OrbReport);
+    emscripten::function("stoneReport", &StoneReport);
+    emscripten::function("isPlanNumber", &IsPlanNumber);
+    emscripten::function("plan", &Plan);
+    emscripten::function("costTable", &CostTable);
+    emscripten::function("groupThousands", &GroupThousands);
+}

@@ -1,0 +1,38 @@
+// One calculator tab, as in the window: fields that take only digits from
+// the keyboard (pasted text is checked on "РАСЧЕТ"), a level group, the
+// button, the conversion error next to it and the report.
+
+const windows1251 = new TextDecoder('windows-1251');
+
+// Typing keeps only digits; pasting and dropping are left to the check.
+export function keepTypedDigits(field) {
+  field.addEventListener('beforeinput', (event) => {
+    if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') return;
+    const text = event.data ?? '';
+    const digits = text.replace(/[^0-9]/g, '');
+    if (digits === text) return;
+    event.preventDefault();
+    if (digits) field.setRangeText(digits, field.selectionStart, field.selectionEnd, 'end');
+  });
+}
+
+export function initCalculator(form, lib) {
+  const fields = [...form.querySelectorAll('.field input')];
+  const error = form.querySelector('.error');
+  const report = form.querySelector('textarea');
+  fields.forEach(keepTypedDigits);
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const level = Number(form.querySelector('input[type="radio"]:checked')?.value ?? -1);
+    const texts = fields.map((field) => field.value);
+    const result = form.dataset.kind === 'orb'
+      ? lib.orbReport(texts[0], texts[1], level)
+      : lib.stoneReport(texts[0], texts[1], texts[2], level);
+    if (result.error !== undefined) {
+      error.textContent = result.error;
+      return;
+    }
+    error.textContent = '';
+    report.value = result.lines.map((bytes) => windows1251.decode(bytes)).join('\n');
+  });
+}
