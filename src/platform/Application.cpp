@@ -77,7 +77,10 @@ Application::~Application()
 
 void Application::DestroyForms()
 {
+    // Each window is hidden while it is whole, so that what hiding sets off
+    // (a label's mouse-leave handler, say) never runs in a half-destroyed one.
     while (!forms_.empty()) {
+        forms_.back()->hide();
         forms_.pop_back();
     }
 }

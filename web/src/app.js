@@ -16,6 +16,7 @@ async function start() {
     initCalculator(form, lib);
   }
   initPlanner(document.getElementById('panel-plan'), lib, uPlot);
+  document.body.dataset.readyAt = String(performance.now());
   document.body.dataset.ready = 'true';
 }
 

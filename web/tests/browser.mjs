@@ -28,11 +28,14 @@ export async function start() {
       const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'], ...options });
       const page = await context.newPage();
       const failures = [];
+      const requests = [];
+      page.on('request', (request) => requests.push(request.url()));
       page.on('pageerror', (error) => failures.push(String(error)));
       page.on('console', (message) => message.type() === 'error' && failures.push(message.text()));
       await page.goto(url + path);
       await page.waitForSelector('body[data-ready="true"]');
       page.failures = failures;
+      page.requests = requests;
       return page;
     },
     async stop() {

@@ -86,3 +86,10 @@ test('typed non-digits never reach a field; pasted text is checked on the button
   assert.equal(await count.inputValue(), '7');
   assert.deepEqual(page.failures, []);
 });
+
+test('the page requests nothing but its own files', async () => {
+  assert.ok(page.requests.length >= 5, page.requests.join(' '));
+  for (const request of page.requests) {
+    assert.ok(request.startsWith(site.url), request);
+  }
+});
