@@ -20,6 +20,7 @@ export function initCalculator(form, lib) {
   const fields = [...form.querySelectorAll('.field input')];
   const error = form.querySelector('.error');
   const report = form.querySelector('textarea');
+  const status = form.querySelector('[role="status"]');
   fields.forEach(keepTypedDigits);
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -34,5 +35,7 @@ export function initCalculator(form, lib) {
     }
     error.textContent = '';
     report.value = result.lines.map((bytes) => windows1251.decode(bytes)).join('\n');
+    // Announced politely: the last line is the total.
+    status.textContent = `Отчёт готов. ${report.value.split('\n').at(-1)}`;
   });
 }
