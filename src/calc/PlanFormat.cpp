@@ -309,6 +309,23 @@ std::string TableCsv(const CostTable& table)
     return out;
 }
 
+template <typename Item>
+std::string Formatted(const Item& item, OutputFormat format, std::string (*json)(const Item&),
+                      std::string (*csv)(const Item&), void (*text)(const Item&, std::string&))
+{
+    switch (format) {
+    case OutputFormat::Json:
+        return json(item);
+    case OutputFormat::Csv:
+        return csv(item);
+    case OutputFormat::Text:
+        break;
+    }
+    std::string out;
+    text(item, out);
+    return out;
+}
+
 } // namespace
 
 std::optional<OutputFormat> OutputFormatByName(std::string_view name)
@@ -341,17 +358,7 @@ std::string GroupThousands(const Exact& value)
 
 std::string FormatPlan(const Plan& plan, OutputFormat format)
 {
-    switch (format) {
-    case OutputFormat::Json:
-        return PlanJson(plan);
-    case OutputFormat::Csv:
-        return PlanCsv(plan);
-    case OutputFormat::Text:
-        break;
-    }
-    std::string out;
-    WritePlanText(plan, out);
-    return out;
+    return Formatted(plan, format, PlanJson, PlanCsv, WritePlanText);
 }
 
 std::string ShortageMessage(const Shortage& shortage)
@@ -362,17 +369,7 @@ std::string ShortageMessage(const Shortage& shortage)
 
 std::string FormatCostTable(const CostTable& table, OutputFormat format)
 {
-    switch (format) {
-    case OutputFormat::Json:
-        return TableJson(table);
-    case OutputFormat::Csv:
-        return TableCsv(table);
-    case OutputFormat::Text:
-        break;
-    }
-    std::string out;
-    WriteTableText(table, out);
-    return out;
+    return Formatted(table, format, TableJson, TableCsv, WriteTableText);
 }
 
 } // namespace vendrel::calc
