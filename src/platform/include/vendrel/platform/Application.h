@@ -37,9 +37,10 @@ public:
 
     // Prepares the toolkit: the program's icon from its resources
     // (":/program/vendrel-64.png"), the fonts the forms are designed with (the
-    // menus and message boxes take the forms' 8-point face too) and the
-    // toolkit's own Russian texts. Throws Exception when the Windows-1251
-    // codec that every report needs is missing.
+    // menus and message boxes take the forms' 8-point face too), and the
+    // toolkit's own Russian texts, loaded when the first context menu or
+    // message box opens. Throws Exception when the Windows-1251 converter
+    // that every report needs is missing.
     void Initialize();
 
     // The face the forms are designed with ("MS Sans Serif"), and the face
