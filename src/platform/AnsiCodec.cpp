@@ -56,8 +56,7 @@ std::size_t SequenceLength(std::string_view text)
 
 } // namespace
 
-AnsiCodec::AnsiCodec(const char* codePage)
-    : toUtf8_(Open("UTF-8", codePage, codePage)), fromUtf8_(kInvalid)
+AnsiCodec::AnsiCodec(const char* codePage) : toUtf8_(Open("UTF-8", codePage, codePage)), fromUtf8_(kInvalid)
 {
     try {
         fromUtf8_ = Open(codePage, "UTF-8", codePage);

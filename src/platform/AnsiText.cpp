@@ -35,7 +35,8 @@ char ToAnsi(QChar character)
         return static_cast<char>(character.unicode());
     }
     const QByteArray utf8 = QString(character).toUtf8();
-    const std::string bytes = Codec().FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const std::string bytes =
+        Codec().FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return bytes.size() == 1 ? bytes.front() : '?';
 }
 
