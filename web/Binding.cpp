@@ -13,6 +13,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,19 @@ val Plan(const std::string& family, const std::string& level, const std::string&
     const auto wanted = vendrel::calc::ParsePlanNumber(count);
     const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
                       ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; });
-    if (request.family == nullptr || !target || *target < vendrel::calc::kMinLevel ||
-        *target > vendrel::calc::kMaxLevel || !wanted || !read) {
+    if (!target || !wanted || !read) {
         result.set("invalid", true);
         return result;
     }
     request.level = static_cast<int>(*target);
     request.count = *wanted;
-    const vendrel::calc::Plan plan = vendrel::calc::MakePlan(request);
+    vendrel::calc::Plan plan;
+    try {
+        plan = vendrel::calc::MakePlan(request); // checks the family and the level's range
+    } catch (const std::invalid_argument&) {
+        result.set("invalid", true);
+        return result;
+    }
     if (!plan.Possible()) {
         result.set("shortage", vendrel::calc::ShortageMessage(*plan.shortage));
         return result;

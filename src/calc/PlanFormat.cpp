@@ -167,9 +167,13 @@ Json Digits(const std::optional<std::int64_t>& value)
     return value ? Digits(*value) : Json(nullptr);
 }
 
-Json SourceJson(Source source)
+// "buy" or "merge"; none where no price reaches the level.
+std::optional<std::string> SourceName(const UnitCost& unit)
 {
-    return source == Source::Buy ? "buy" : "merge";
+    if (!unit.cost) {
+        return std::nullopt;
+    }
+    return unit.source == Source::Buy ? "buy" : "merge";
 }
 
 std::string RouteName(int from)
@@ -177,13 +181,19 @@ std::string RouteName(int from)
     return "level-" + std::to_string(from);
 }
 
-// The route of `table`'s family that starts at `from`, as its position in
-// Family::routes.
-std::optional<std::size_t> RouteIndex(const Family& family, int from)
+// The column of the route that starts at `from`: "level1_route".
+std::string RouteColumnName(int from)
 {
-    for (std::size_t i = 0; i < family.routes.size(); ++i) {
-        if (family.routes[i].from == from) {
-            return i;
+    return "level" + std::to_string(from) + "_route";
+}
+
+// A row's unit cost by the route of the table's family that starts at
+// `from`; none where the family has no such route.
+std::optional<Exact> RouteCostFrom(const CostTable& table, const TableRow& row, int from)
+{
+    for (std::size_t i = 0; i < table.family->routes.size(); ++i) {
+        if (table.family->routes[i].from == from) {
+            return row.routes[i];
         }
     }
     return std::nullopt;
@@ -237,12 +247,12 @@ std::string TableJson(const CostTable& table)
     }
     json["rows"] = Json::array();
     for (const TableRow& row : table.rows) {
+        const std::optional<std::string> source = SourceName(row.unit);
         Json entry{{"level", row.level},
                    {"unit_cost", Digits(row.unit.cost)},
-                   {"source", row.unit.cost ? SourceJson(row.unit.source) : Json(nullptr)}};
+                   {"source", source ? Json(*source) : Json(nullptr)}};
         for (const int from : kRouteColumns) {
-            const std::optional<std::size_t> index = RouteIndex(*table.family, from);
-            entry["level" + std::to_string(from) + "_route"] = index ? Digits(row.routes[*index]) : Json(nullptr);
+            entry[RouteColumnName(from)] = Digits(RouteCostFrom(table, row, from));
         }
         json["rows"].push_back(entry);
     }
@@ -294,15 +304,14 @@ std::string TableCsv(const CostTable& table)
     std::string out;
     std::vector<std::string> header{"level", "unit_cost", "source"};
     for (const int from : kRouteColumns) {
-        header.push_back("level" + std::to_string(from) + "_route");
+        header.push_back(RouteColumnName(from));
     }
     AppendRecord(out, header);
     for (const TableRow& row : table.rows) {
         std::vector<std::string> fields{std::to_string(row.level), Cell(row.unit.cost),
-                                        row.unit.cost ? SourceJson(row.unit.source).get<std::string>() : ""};
+                                        SourceName(row.unit).value_or("")};
         for (const int from : kRouteColumns) {
-            const std::optional<std::size_t> index = RouteIndex(*table.family, from);
-            fields.push_back(index ? Cell(row.routes[*index]) : std::string());
+            fields.push_back(Cell(RouteCostFrom(table, row, from)));
         }
         AppendRecord(out, fields);
     }

@@ -29,6 +29,15 @@ void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, con
     }
 }
 
+void ValidatePrices(const Prices& prices)
+{
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        if (prices[At(level)]) {
+            RequireInRange(*prices[At(level)], 0, kMaxPlanInput, "price");
+        }
+    }
+}
+
 void Validate(const PlanRequest& request)
 {
     if (request.family == nullptr) {
@@ -36,10 +45,8 @@ void Validate(const PlanRequest& request)
     }
     RequireInRange(request.level, kMinLevel, kMaxLevel, "target level");
     RequireInRange(request.count, 0, kMaxPlanInput, "count");
+    ValidatePrices(request.prices);
     for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-        if (request.prices[At(level)]) {
-            RequireInRange(*request.prices[At(level)], 0, kMaxPlanInput, "price");
-        }
         RequireInRange(request.owned[At(level)], 0, kMaxPlanInput, "owned count");
     }
 }
@@ -57,6 +64,19 @@ std::optional<Exact> RouteUnitCost(const Family& family, const ReferenceRoute& r
         return std::nullopt;
     }
     return Exact(units) * *price;
+}
+
+// Whether the items of a level still needed are bought (the price is at most
+// the merge cost; ties buy, since that means fewer merges) or merged.
+Source Decide(const UnitCost& unit, const std::optional<std::int64_t>& price, int level)
+{
+    if (level <= kMinItemLevel) {
+        return Source::Buy;
+    }
+    if (price && (!unit.mergeCost || Exact(*price) <= *unit.mergeCost)) {
+        return Source::Buy;
+    }
+    return Source::Merge;
 }
 
 MergeStep StepOf(const Recipe& recipe, int level, const Exact& merges)
@@ -106,17 +126,6 @@ std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
         }
     }
     return value;
-}
-
-Source Decide(const UnitCost& unit, const std::optional<std::int64_t>& price, int level)
-{
-    if (level <= kMinItemLevel) {
-        return Source::Buy;
-    }
-    if (price && (!unit.mergeCost || Exact(*price) <= *unit.mergeCost)) {
-        return Source::Buy;
-    }
-    return Source::Merge;
 }
 
 UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)
@@ -176,7 +185,7 @@ Plan MakePlan(const PlanRequest& request)
         if (rest == 0) {
             continue;
         }
-        if (Decide(units[At(level)], row.price, level) == Source::Buy) {
+        if (units[At(level)].source == Source::Buy) {
             if (row.price) {
                 row.bought = rest;
             } else {
@@ -216,11 +225,7 @@ Plan MakePlan(const PlanRequest& request)
 
 CostTable MakeCostTable(const Family& family, const Prices& prices)
 {
-    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-        if (prices[At(level)]) {
-            RequireInRange(*prices[At(level)], 0, kMaxPlanInput, "price");
-        }
-    }
+    ValidatePrices(prices);
     const UnitCosts units = CheapestUnitCosts(family, prices);
     CostTable table;
     table.family = &family;

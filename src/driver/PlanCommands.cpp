@@ -10,12 +10,20 @@ namespace {
 
 constexpr const char* kPlainNumber = "plain decimal digits from 0 to 2147483647";
 
-std::int64_t NumberOf(const std::string& option, const std::string& what, const std::string& text)
+// `text` as a number, or a usage error that quotes `shown` (the whole value
+// of the option).
+std::int64_t NumberOf(const std::string& option, const std::string& what, std::string_view text,
+                      const std::string& shown)
 {
     if (const std::optional<std::int64_t> value = calc::ParsePlanNumber(text)) {
         return *value;
     }
-    FailOn(option, what + " must be " + kPlainNumber, text);
+    FailOn(option, what + " must be " + kPlainNumber, shown);
+}
+
+std::int64_t NumberOf(const std::string& option, const std::string& what, const std::string& text)
+{
+    return NumberOf(option, what, text, text);
 }
 
 // Reads "LEVEL=VALUE" pairs into a table indexed by level, each level once.
@@ -38,11 +46,7 @@ void ReadLevelValues(const std::string& option, const std::string& what, const s
             FailOn(option, "level " + std::to_string(*level) + " is given twice", pair);
         }
         seen[at] = true;
-        const std::optional<std::int64_t> value = calc::ParsePlanNumber(std::string_view(pair).substr(equals + 1));
-        if (!value) {
-            FailOn(option, "the " + valueName + " must be " + kPlainNumber, pair);
-        }
-        store(at, *value);
+        store(at, NumberOf(option, "the " + valueName, std::string_view(pair).substr(equals + 1), pair));
     }
 }
 

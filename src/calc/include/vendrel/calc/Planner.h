@@ -54,7 +54,9 @@ std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
 
 enum class Source { Buy, Merge };
 
-// The cheapest cost of one item of a level at market prices. `cost` is none
+// The cheapest cost of one item of a level at market prices, and whether the
+// items of the level are bought (the price is at most the merge cost; ties
+// buy, since that means fewer merges) or merged. `cost` is none
 // when the level can be neither bought nor merged from what can be bought;
 // `mergeCost` is none at level 1 and wherever merging cannot be priced.
 struct UnitCost {
@@ -65,10 +67,6 @@ struct UnitCost {
 using UnitCosts = std::array<UnitCost, kMaxLevel + 1>;
 
 UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices);
-
-// Whether the items of a level still needed are bought (the price is at most
-// the merge cost; ties buy, since that means fewer merges) or merged.
-Source Decide(const UnitCost& unit, const std::optional<std::int64_t>& price, int level);
 
 struct PlanRequest {
     const Family* family = &OrbFamily();
