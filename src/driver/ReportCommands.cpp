@@ -57,9 +57,15 @@ bool IsCp1251(const std::string& encoding)
 
 void Print(std::ostream& out, const ReportLines& lines, bool cp1251)
 {
+    if (cp1251) {
+        for (const std::string& line : lines) {
+            out << line << '\n';
+        }
+        return;
+    }
     platform::AnsiCodec codec;
     for (const std::string& line : lines) {
-        out << (cp1251 ? line : codec.ToUtf8(line)) << '\n';
+        out << codec.ToUtf8(line) << '\n';
     }
 }
 
