@@ -7,10 +7,12 @@ start_xvfb() {
     export XDG_RUNTIME_DIR
   fi
   # Xvfb picks a free display itself and writes its number to the file, so
-  # sessions started side by side never share a display.
+  # sessions started side by side never share a display. Without -noreset
+  # the server resets whenever its last client leaves (the readiness probe
+  # below, say), and a program connecting during the reset is refused.
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number=""
   for _ in $(seq 100); do

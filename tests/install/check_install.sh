@@ -8,12 +8,13 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(mktemp -d)
+app_log=$(mktemp)
 source "$here/../../scripts/xvfb-session.sh"
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   stop_xvfb
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$app_log"
 }
 trap cleanup EXIT
 fail() {
@@ -49,9 +50,9 @@ echo "ok: icon 64 x 64 with alpha"
 # Start the installed program the way the menu does, from the entry's Exec.
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$app_id.desktop")
 start_xvfb
-PATH="$prefix/bin:$PATH" $exec_line >/dev/null 2>&1 &
+PATH="$prefix/bin:$PATH" $exec_line >"$app_log" 2>&1 &
 app_pid=$!
-window=$(wait_for_window "Vendrel v1.11")
+window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printed: $(cat "$app_log")"
 has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"; }
 for _ in $(seq 20); do
   has_icon && break
