@@ -39,8 +39,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, paste);
 
-        const vendrel::test::CalculatorTab page = vendrel::test::CalculatorTabOf(tab);
-        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        const vendrel::test::CalculatorTab page = vendrel::test::ShowCalculatorTab(tab);
         page.fields[0]->setText(paste);
         const auto box = fixture_.ExpectMessageBox([&] { QTest::mouseClick(page.button, Qt::LeftButton); });
 

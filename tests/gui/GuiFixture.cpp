@@ -127,6 +127,12 @@ CalculatorTab CalculatorTabOf(int tab)
     return {{ui.Edit3, ui.Edit4, ui.Edit5}, ui.RadioGroup2, ui.Button3, ui.Memo2};
 }
 
+CalculatorTab ShowCalculatorTab(int tab)
+{
+    Form1->Controls().PageControl1->setCurrentIndex(tab);
+    return CalculatorTabOf(tab);
+}
+
 QString MemoText(const std::vector<std::string>& lines)
 {
     QStringList decoded;

@@ -86,6 +86,8 @@ struct CalculatorTab {
     QPlainTextEdit* memo;
 };
 CalculatorTab CalculatorTabOf(int tab);
+// Brings calculator tab `tab` to the front and returns its controls.
+CalculatorTab ShowCalculatorTab(int tab);
 
 // Report lines as a memo shows them: decoded, one per line.
 QString MemoText(const std::vector<std::string>& lines);

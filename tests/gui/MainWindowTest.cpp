@@ -39,6 +39,7 @@ using vendrel::test::CalculatorTabOf;
 using vendrel::test::KeyStep;
 using vendrel::test::MemoText;
 using vendrel::test::Press;
+using vendrel::test::ShowCalculatorTab;
 
 KeyStep Char(char c)
 {
@@ -123,8 +124,7 @@ private slots:
         QFETCH(int, levelIndex);
         QFETCH(QString, report);
 
-        const CalculatorTab page = CalculatorTabOf(tab);
-        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        const CalculatorTab page = ShowCalculatorTab(tab);
         for (int i = 0; i < fields.size(); ++i) {
             page.fields[i]->setText(fields[i]);
         }
@@ -174,8 +174,7 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
 
-        const CalculatorTab page = CalculatorTabOf(tab);
-        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        const CalculatorTab page = ShowCalculatorTab(tab);
         page.levels->button(4)->click();
         QTest::mouseClick(page.button, Qt::LeftButton); // a previous report
         const QString previous = page.memo->toPlainText();
@@ -401,8 +400,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        const CalculatorTab page = CalculatorTabOf(tab);
-        Form1->Controls().PageControl1->setCurrentIndex(tab);
+        const CalculatorTab page = ShowCalculatorTab(tab);
         page.button->setFocus();
         QTest::keyClick(page.button, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
         QTRY_VERIFY(!page.memo->toPlainText().isEmpty());
@@ -429,8 +427,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, to);
         for (int tab : {0, 1}) {
-            const CalculatorTab page = CalculatorTabOf(tab);
-            Form1->Controls().PageControl1->setCurrentIndex(tab);
+            const CalculatorTab page = ShowCalculatorTab(tab);
             page.levels->setItemIndex(from);
             page.levels->button(from)->setFocus();
             QTest::keyClick(page.levels->button(from), static_cast<Qt::Key>(key));
