@@ -1,5 +1,7 @@
 #include "vendrel/calc/Planner.h"
 
+#include "MergeProgram.h"
+
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
 
@@ -29,11 +31,11 @@ void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, con
     }
 }
 
-void ValidatePrices(const Prices& prices)
+void ValidatePrices(const Prices& prices, const char* what = "price")
 {
     for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
         if (prices[At(level)]) {
-            RequireInRange(*prices[At(level)], 0, kMaxPlanInput, "price");
+            RequireInRange(*prices[At(level)], 0, kMaxPlanInput, what);
         }
     }
 }
@@ -45,7 +47,11 @@ void Validate(const PlanRequest& request)
     }
     RequireInRange(request.level, kMinLevel, kMaxLevel, "target level");
     RequireInRange(request.count, 0, kMaxPlanInput, "count");
+    if (request.budget) {
+        RequireInRange(*request.budget, 0, kMaxPlanInput, "budget");
+    }
     ValidatePrices(request.prices);
+    ValidatePrices(request.sell, "sale value");
     for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
         RequireInRange(request.owned[At(level)], 0, kMaxPlanInput, "owned count");
     }
@@ -160,65 +166,93 @@ UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)
     return costs;
 }
 
+namespace {
+
+MergeProgram ProgramOf(const PlanRequest& request, std::int64_t count)
+{
+    MergeProgram program;
+    program.recipes = request.family->recipes;
+    program.target = request.level;
+    program.count = count;
+    for (int level = kMinItemLevel; level <= request.level; ++level) {
+        LevelOffer& offer = program.offers[At(level)];
+        offer.price = request.prices[At(level)];
+        offer.owned = request.owned[At(level)];
+        offer.ownedValue = request.sell[At(level)].value_or(0);
+    }
+    return program;
+}
+
+// The largest count whose cheapest plan is possible and costs at most the
+// budget. The cheapest cost never falls as the count grows (a plan for one
+// item more, less that item, is a plan for the count), so a bisection finds it.
+std::int64_t CountForBudget(const PlanRequest& request, std::int64_t budget)
+{
+    const auto fits = [&](std::int64_t count) {
+        const MergeSolution solution = SolveMergeProgram(ProgramOf(request, count));
+        return solution.missing == 0 && solution.cost <= budget;
+    };
+    std::int64_t low = 0; // fits: nothing costs nothing
+    std::int64_t high = kMaxPlanInput;
+    if (fits(high)) {
+        return high;
+    }
+    while (high - low > 1) { // low fits, high does not
+        const std::int64_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+} // namespace
+
 Plan MakePlan(const PlanRequest& request)
 {
     Validate(request);
     const Family& family = *request.family;
     const int target = request.level;
-    const UnitCosts units = CheapestUnitCosts(family, request.prices);
 
     Plan plan;
     plan.family = &family;
     plan.level = target;
-    plan.count = request.count;
-    plan.levels.resize(At(target));
-
-    std::array<Exact, kMaxLevel + 1> need{};
-    need[At(target)] = request.count;
-    for (int level = target; level >= kMinItemLevel; --level) {
-        LevelPlan& row = plan.levels[At(level - 1)];
-        row.level = level;
-        row.price = request.prices[At(level)];
-        row.owned = request.owned[At(level)];
-        row.used = std::min(Exact(row.owned), need[At(level)]);
-        const Exact rest = need[At(level)] - row.used;
-        if (rest == 0) {
-            continue;
-        }
-        if (units[At(level)].source == Source::Buy) {
-            if (row.price) {
-                row.bought = rest;
-            } else {
-                plan.shortage = Shortage{level, rest};
-            }
-            continue;
-        }
-        row.merged = rest;
-        for (const Ingredient& ingredient : (*family.recipes)[At(level)].Items()) {
-            need[At(ingredient.level)] += rest * ingredient.count;
-        }
+    plan.budget = request.budget;
+    plan.count = request.budget ? CountForBudget(request, *request.budget) : request.count;
+    const MergeSolution solution = SolveMergeProgram(ProgramOf(request, plan.count));
+    if (solution.missing > 0) {
+        plan.shortage = Shortage{kMinItemLevel, solution.missing};
     }
 
-    for (const LevelPlan& row : plan.levels) {
+    for (int level = kMinItemLevel; level <= target; ++level) {
+        const std::size_t at = At(level);
+        LevelPlan row{level,
+                      request.prices[at],
+                      request.owned[at],
+                      request.sell[at],
+                      solution.used[at],
+                      solution.bought[at],
+                      solution.merged[at],
+                      request.owned[at] - solution.used[at]};
         if (row.merged > 0) {
-            plan.steps.push_back(StepOf((*family.recipes)[At(row.level)], row.level, row.merged));
+            plan.steps.push_back(StepOf((*family.recipes)[at], level, row.merged));
         }
         if (row.bought > 0) {
-            const Purchase purchase{row.level, row.bought, *row.price, row.bought * *row.price};
+            const Purchase purchase{level, row.bought, *row.price, row.bought * *row.price};
             plan.total += purchase.cost;
             plan.shopping.push_back(purchase);
         }
+        plan.levels.push_back(std::move(row));
     }
+    plan.ownedCost = solution.ownedCost;
 
     for (const ReferenceRoute& route : family.routes) {
         if (const std::optional<Exact> unit = RouteUnitCost(family, route, request.prices, target)) {
-            plan.references.push_back({route.from, *unit * request.count});
+            plan.references.push_back({route.from, *unit * plan.count});
         }
     }
     if (plan.Possible() && !plan.references.empty()) {
         const auto cheapest = std::min_element(plan.references.begin(), plan.references.end(),
                                                [](const RouteCost& a, const RouteCost& b) { return a.cost < b.cost; });
-        plan.saving = cheapest->cost - plan.total;
+        plan.saving = cheapest->cost - (plan.total + plan.ownedCost);
     }
     return plan;
 }

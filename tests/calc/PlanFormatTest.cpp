@@ -19,7 +19,7 @@ using vendrel::calc::Prices;
 
 PlanRequest SmallOrbPlan()
 {
-    PlanRequest request{&vendrel::calc::OrbFamily(), 3, 2, {}, {}};
+    PlanRequest request{&vendrel::calc::OrbFamily(), 3, 2, {}, {}, {}, std::nullopt};
     request.prices[1] = 1000;
     request.prices[2] = 3000;
     request.owned[1] = 1;
@@ -89,7 +89,7 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     EXPECT_EQ(json["references"], nlohmann::json::parse(R"([{"route":"level-1","cost":"20000"}])"));
     EXPECT_EQ(json["saving"], "5000");
 
-    PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}};
+    PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}, {}, std::nullopt};
     const auto empty = nlohmann::json::parse(FormatPlan(MakePlan(unpriced), OutputFormat::Json));
     EXPECT_TRUE(empty["saving"].is_null());
     EXPECT_TRUE(empty["references"].empty());

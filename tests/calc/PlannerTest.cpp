@@ -39,7 +39,7 @@ PlanRequest Request(const Family& family, int level, std::int64_t count,
                     const std::vector<std::pair<int, std::int64_t>>& prices,
                     const std::vector<std::pair<int, std::int64_t>>& owned = {})
 {
-    PlanRequest request{&family, level, count, {}, {}};
+    PlanRequest request{&family, level, count, {}, {}, {}, std::nullopt};
     for (const auto& [at, price] : prices) {
         request.prices[At(at)] = price;
     }
@@ -167,7 +167,7 @@ TEST(Planner, RejectsInputsOutOfRange)
         {"price too large", Request(Stone, 2, 1, {{12, kMax + 1}})},
         {"negative owned", Request(Stone, 2, 1, {{1, 1}}, {{4, -1}})},
         {"owned too large", Request(Stone, 2, 1, {{1, 1}}, {{1, kMax + 1}})},
-        {"no family", PlanRequest{nullptr, 2, 1, {}, {}}},
+        {"no family", PlanRequest{nullptr, 2, 1, {}, {}, {}, std::nullopt}},
     };
     for (const auto& [name, request] : cases) {
         EXPECT_THROW(MakePlan(request), std::invalid_argument) << name;
@@ -284,7 +284,7 @@ Prices RandomPrices(std::mt19937& random, int target)
 void ExpectCheapest(const Family& family, int target, std::int64_t count, const Prices& prices,
                     const std::optional<std::int64_t>& cheapest)
 {
-    PlanRequest request{&family, target, count, prices, {}};
+    PlanRequest request{&family, target, count, prices, {}, {}, std::nullopt};
     const Plan plan = MakePlan(request);
     std::string shown;
     for (int level = 1; level <= target; ++level) {

@@ -20,9 +20,6 @@ namespace vendrel::calc {
 // The largest count, price or owned count the planner takes.
 inline constexpr std::int64_t kMaxPlanInput = 2147483647;
 
-// Levels a plan can buy, own or merge: 1 to 12.
-inline constexpr int kMinItemLevel = 1;
-
 // "Everything merged up from level `from`", offered for targets from
 // `minTarget` up: the routes the fixed calculators price.
 struct ReferenceRoute {
@@ -74,15 +71,23 @@ struct PlanRequest {
     std::int64_t count = 0;
     Prices prices{};
     Counts owned{};
+    // What an owned item of a level would fetch if sold: using it in the plan
+    // costs that much. None: owned items cost nothing.
+    Prices sell{};
+    // When given, `count` is ignored: the plan is for the largest count
+    // (up to kMaxPlanInput) whose cheapest plan costs at most this.
+    std::optional<std::int64_t> budget;
 };
 
 struct LevelPlan {
     int level = 0;
     std::optional<std::int64_t> price;
     std::int64_t owned = 0;
+    std::optional<std::int64_t> sell;
     Exact used;   // owned items the plan takes
     Exact bought; // items bought on the market
     Exact merged; // items made by merging
+    Exact left;   // owned items the plan leaves
 };
 
 struct Consumption {
@@ -116,16 +121,21 @@ struct Shortage {
     Exact missing;
 };
 
+// A plan is the cheapest there is: it lacks the fewest level-1 items (only
+// when level 1 has no price), then costs the least (the purchases plus the
+// sale value of the owned items used), then makes the fewest merges.
 struct Plan {
     const Family* family = nullptr;
     int level = 0;
     std::int64_t count = 0;
+    std::optional<std::int64_t> budget; // when the count was found for a budget
     std::vector<LevelPlan> levels; // levels 1..target, lowest first
     std::vector<MergeStep> steps;  // in the order a player merges: lowest level first
     std::vector<Purchase> shopping;
-    Exact total;
+    Exact total;     // the money paid for purchases
+    Exact ownedCost; // the sale value of the owned items used
     std::vector<RouteCost> references;
-    std::optional<Exact> saving; // the cheapest reference minus the total
+    std::optional<Exact> saving; // the cheapest reference minus (total + ownedCost)
     std::optional<Shortage> shortage;
 
     bool Possible() const { return !shortage.has_value(); }

@@ -9,6 +9,9 @@
 
 namespace vendrel::calc {
 
+// Items exist at levels 1 to 12; level-1 items are never merged.
+inline constexpr int kMinItemLevel = 1;
+
 // One ingredient of a recipe: `count` items of `level`.
 struct Ingredient {
     int level = 0;

@@ -1,0 +1,59 @@
+#pragma once
+
+// The planner's integer program and its exact solver (docs/planner.md).
+//
+// For a target level T and count N: at every level k, u(k) owned items are
+// used (at most those owned), b(k) are bought (only where k has a price) and
+// m(k) are merged (k >= 2), so that u(k) + b(k) + m(k) = need(k), where
+// need(T) = N and need(k) is what the merges above k consume of k. A plan is
+// ranked first by the level-1 items it lacks (only when level 1 has no
+// price), then by its cost (the purchases plus the sale value of the owned
+// items used), then by its number of merges.
+
+#include "vendrel/calc/Exact.h"
+#include "vendrel/calc/Recipe.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace vendrel::calc {
+
+// What one level offers a plan.
+struct LevelOffer {
+    std::optional<std::int64_t> price; // none: it cannot be bought
+    std::int64_t owned = 0;
+    std::int64_t ownedValue = 0; // what using one owned item costs the player
+};
+
+struct MergeProgram {
+    const RecipeTable* recipes = nullptr;
+    int target = kMinLevel;
+    std::int64_t count = 0;
+    std::array<LevelOffer, kMaxLevel + 1> offers{}; // indexed by level, entry 0 unused
+};
+
+using LevelValues = std::array<Exact, kMaxLevel + 1>;
+
+struct MergeSolution {
+    LevelValues used{};
+    LevelValues bought{};
+    LevelValues merged{};
+    Exact missing;   // level-1 items lacking when level 1 has no price
+    Exact cost;      // purchases plus the sale value of the owned items used
+    Exact ownedCost; // the sale value of the owned items used
+    Exact merges;    // merge operations over all levels
+};
+
+// The best plan of the program: the fewest missing items, then the lowest
+// cost, then the fewest merges; deterministic among equals.
+MergeSolution SolveMergeProgram(const MergeProgram& program);
+
+// The best plan that merges exactly `merged` at each level (levels 2..T),
+// each level's need covered by owned items where they are no dearer than the
+// market, by the market otherwise. None when `merged` asks more of a level
+// than is needed there, or needs a level of 2 or more that can be neither
+// bought nor taken from what is owned.
+std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged);
+
+} // namespace vendrel::calc
