@@ -71,15 +71,36 @@ std::string OfLevel(const Exact& count, int level)
     return GroupThousands(count) + " шт. " + std::to_string(level) + " уровня";
 }
 
+// Whether any level of the plan has a sale value for its owned items.
+bool HasSaleValues(const Plan& plan)
+{
+    return std::any_of(plan.levels.begin(), plan.levels.end(), [](const LevelPlan& row) { return row.sell.has_value(); });
+}
+
 void WritePlanText(const Plan& plan, std::string& out)
 {
-    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: нужно " +
-           GroupThousands(plan.count) + " шт.\n\n";
+    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: ";
+    if (plan.budget) {
+        out += "на бюджет " + GroupThousands(*plan.budget) + " хватит на " + GroupThousands(plan.count) + " шт.\n\n";
+    } else {
+        out += "нужно " + GroupThousands(plan.count) + " шт.\n\n";
+    }
 
-    TextTable levels({"Уровень", "Цена", "Есть", "Из своих", "Купить", "Собрать"});
+    const bool valued = HasSaleValues(plan);
+    std::vector<std::string> header{"Уровень", "Цена"};
+    if (valued) {
+        header.emplace_back("Продать за");
+    }
+    header.insert(header.end(), {"Есть", "Из своих", "Купить", "Собрать", "Останется"});
+    TextTable levels(std::move(header));
     for (const LevelPlan& row : plan.levels) {
-        levels.Add({std::to_string(row.level), Text(row.price), GroupThousands(row.owned), GroupThousands(row.used),
-                    GroupThousands(row.bought), GroupThousands(row.merged)});
+        std::vector<std::string> cells{std::to_string(row.level), Text(row.price)};
+        if (valued) {
+            cells.push_back(Text(row.sell));
+        }
+        cells.insert(cells.end(), {GroupThousands(row.owned), GroupThousands(row.used), GroupThousands(row.bought),
+                                   GroupThousands(row.merged), GroupThousands(row.left)});
+        levels.Add(std::move(cells));
     }
     levels.WriteTo(out);
 
@@ -102,6 +123,9 @@ void WritePlanText(const Plan& plan, std::string& out)
                GroupThousands(purchase.price) + " = " + GroupThousands(purchase.cost) + '\n';
     }
     out += "\nИтого: " + GroupThousands(plan.total) + '\n';
+    if (valued) {
+        out += "Свои предметы по цене продажи: " + GroupThousands(plan.ownedCost) + '\n';
+    }
     for (const RouteCost& route : plan.references) {
         out += "Всё из " + std::to_string(route.from) + " уровня: " + GroupThousands(route.cost) + '\n';
     }
@@ -205,6 +229,9 @@ std::string PlanJson(const Plan& plan)
     json["family"] = plan.family->name;
     json["level"] = plan.level;
     json["count"] = Digits(plan.count);
+    if (plan.budget) {
+        json["budget"] = Digits(*plan.budget);
+    }
     json["levels"] = Json::array();
     for (const LevelPlan& row : plan.levels) {
         json["levels"].push_back({{"level", row.level},
@@ -212,7 +239,9 @@ std::string PlanJson(const Plan& plan)
                                   {"owned", Digits(row.owned)},
                                   {"used", Digits(row.used)},
                                   {"bought", Digits(row.bought)},
-                                  {"merged", Digits(row.merged)}});
+                                  {"merged", Digits(row.merged)},
+                                  {"sell", Digits(row.sell)},
+                                  {"left", Digits(row.left)}});
     }
     json["steps"] = Json::array();
     for (const MergeStep& step : plan.steps) {
@@ -230,6 +259,7 @@ std::string PlanJson(const Plan& plan)
                                     {"cost", Digits(purchase.cost)}});
     }
     json["total"] = Digits(plan.total);
+    json["owned_cost"] = Digits(plan.ownedCost);
     json["references"] = Json::array();
     for (const RouteCost& route : plan.references) {
         json["references"].push_back({{"route", RouteName(route.from)}, {"cost", Digits(route.cost)}});
@@ -291,10 +321,12 @@ std::string Cell(const std::optional<Exact>& value)
 std::string PlanCsv(const Plan& plan)
 {
     std::string out;
-    AppendRecord(out, {"level", "count", "price", "cost"});
+    AppendRecord(out, {"level", "count", "price", "cost", "sell", "left"});
     for (const Purchase& purchase : plan.shopping) {
+        const LevelPlan& row = plan.levels[static_cast<std::size_t>(purchase.level - 1)];
         AppendRecord(out, {std::to_string(purchase.level), ToDecimal(purchase.count), ToDecimal(purchase.price),
-                           ToDecimal(purchase.cost)});
+                           ToDecimal(purchase.cost), row.sell ? ToDecimal(*row.sell) : std::string(),
+                           ToDecimal(row.left)});
     }
     return out;
 }

@@ -106,10 +106,22 @@ PlanCommand::PlanCommand(CLI::App& parent)
                                        "--have 6=1 --format json"))
 {
     App().add_option("--level", level_, "target level, 2 to 12 (required)")->type_name("T");
-    App().add_option("--count", count_, "number of items wanted, 0 to 2147483647 (required)")->type_name("N");
+    App().add_option("--count", count_, "number of items wanted, 0 to 2147483647 (this or --budget)")->type_name("N");
+    App()
+        .add_option("--budget", budget_,
+                    "instead of --count: plan as many items as this buys, 0 to 2147483647 "
+                    "(owned items used count at their --sell value)")
+        ->type_name("B");
     App()
         .add_option("--have", owned_, "items of a level already owned, LEVEL=COUNT, e.g. --have 6=1 (default 0)")
         ->type_name("LEVEL=COUNT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    App()
+        .add_option("--sell", sell_,
+                    "what an owned item of a level would fetch if sold, LEVEL=PRICE: using it costs that much "
+                    "(default: owned items cost nothing)")
+        ->type_name("LEVEL=PRICE")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
@@ -119,16 +131,30 @@ int PlanCommand::Run(std::ostream& out, std::ostream& err)
     RejectExtras(App());
     calc::PlanRequest request;
     request.family = &FamilyGiven();
-    RequireGiven(App(), {"--level", "--count"});
+    RequireGiven(App(), {"--level"});
     const std::int64_t level = NumberOf("--level", "the level", level_);
     if (level < calc::kMinLevel || level > calc::kMaxLevel) {
         FailOn("--level", "the level must be plain decimal digits from 2 to 12", level_);
     }
     request.level = static_cast<int>(level);
-    request.count = NumberOf("--count", "the count", count_);
+    const bool counted = App().get_option("--count")->count() > 0;
+    const bool budgeted = App().get_option("--budget")->count() > 0;
+    if (!counted && !budgeted) {
+        throw UsageError("--count or --budget is required for 'plan'");
+    }
+    if (counted && budgeted) {
+        throw UsageError("--count and --budget cannot both be given for 'plan'");
+    }
+    if (counted) {
+        request.count = NumberOf("--count", "the count", count_);
+    } else {
+        request.budget = NumberOf("--budget", "the budget", budget_);
+    }
     request.prices = PricesGiven();
     ReadLevelValues("--have", "COUNT", "owned count", owned_,
                     [&](std::size_t at, std::int64_t value) { request.owned[at] = value; });
+    ReadLevelValues("--sell", "PRICE", "sale value", sell_,
+                    [&](std::size_t at, std::int64_t value) { request.sell[at] = value; });
     const calc::OutputFormat format = FormatGiven();
 
     const calc::Plan plan = calc::MakePlan(request);

@@ -35,7 +35,9 @@ public:
 private:
     std::string level_;
     std::string count_;
+    std::string budget_;
     std::vector<std::string> owned_;
+    std::vector<std::string> sell_;
 };
 
 // `table`: the cheapest unit cost of every level, with the reference routes.

@@ -47,10 +47,10 @@ TEST(PlanFormat, TextForAPerson)
     EXPECT_EQ(FormatPlan(MakePlan(SmallOrbPlan()), OutputFormat::Text),
               "Шары дракона, 3 уровень: нужно 2 шт.\n"
               "\n"
-              "Уровень   Цена  Есть  Из своих  Купить  Собрать\n"
-              "      1  1 000     1         1       3        0\n"
-              "      2  3 000     0         0       4        0\n"
-              "      3      —     0         0       0        2\n"
+              "Уровень   Цена  Есть  Из своих  Купить  Собрать  Останется\n"
+              "      1  1 000     1         1       3        0          0\n"
+              "      2  3 000     0         0       4        0          0\n"
+              "      3      —     0         0       0        2          0\n"
               "\n"
               "Объединения, по порядку:\n"
               "  1. Собрать 2 шт. 3 уровня: уйдёт 4 шт. 1 уровня и 4 шт. 2 уровня.\n"
@@ -62,6 +62,33 @@ TEST(PlanFormat, TextForAPerson)
               "Итого: 15 000\n"
               "Всё из 1 уровня: 20 000\n"
               "Экономия: 5 000\n");
+}
+
+TEST(PlanFormat, TextWithSaleValuesAndABudget)
+{
+    PlanRequest request = SmallOrbPlan();
+    request.budget = 20000;
+    request.owned[1] = 5;
+    request.owned[3] = 1;
+    request.sell[1] = 800;
+    EXPECT_EQ(FormatPlan(MakePlan(request), OutputFormat::Text),
+              "Шары дракона, 3 уровень: на бюджет 20 000 хватит на 3 шт.\n"
+              "\n"
+              "Уровень   Цена  Продать за  Есть  Из своих  Купить  Собрать  Останется\n"
+              "      1  1 000         800     5         4       0        0          1\n"
+              "      2  3 000           —     0         0       4        0          0\n"
+              "      3      —           —     1         1       0        2          0\n"
+              "\n"
+              "Объединения, по порядку:\n"
+              "  1. Собрать 2 шт. 3 уровня: уйдёт 4 шт. 1 уровня и 4 шт. 2 уровня.\n"
+              "\n"
+              "Список покупок:\n"
+              "  2 уровень: 4 шт. по 3 000 = 12 000\n"
+              "\n"
+              "Итого: 12 000\n"
+              "Свои предметы по цене продажи: 3 200\n"
+              "Всё из 1 уровня: 30 000\n"
+              "Экономия: 14 800\n");
 }
 
 TEST(PlanFormat, ShortageNamesTheLevelAndTheCount)
@@ -78,7 +105,8 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     EXPECT_EQ(json["count"], "2");
     ASSERT_EQ(json["levels"].size(), 3u);
     EXPECT_EQ(json["levels"][0],
-              nlohmann::json::parse(R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0"})"));
+              nlohmann::json::parse(R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0",
+                                     "sell":null,"left":"0"})"));
     EXPECT_TRUE(json["levels"][2]["price"].is_null());
     EXPECT_EQ(json["steps"],
               nlohmann::json::parse(
@@ -86,8 +114,23 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     EXPECT_EQ(json["shopping"], nlohmann::json::parse(R"([{"level":1,"count":"3","price":"1000","cost":"3000"},
                                                           {"level":2,"count":"4","price":"3000","cost":"12000"}])"));
     EXPECT_EQ(json["total"], "15000");
+    EXPECT_EQ(json["owned_cost"], "0");
+    EXPECT_FALSE(json.contains("budget"));
     EXPECT_EQ(json["references"], nlohmann::json::parse(R"([{"route":"level-1","cost":"20000"}])"));
     EXPECT_EQ(json["saving"], "5000");
+
+    PlanRequest valued = SmallOrbPlan();
+    valued.owned[1] = 7;
+    valued.sell[1] = 900;
+    valued.budget = 40000;
+    const auto budgeted = nlohmann::json::parse(FormatPlan(MakePlan(valued), OutputFormat::Json));
+    EXPECT_EQ(budgeted["budget"], "40000");
+    EXPECT_EQ(budgeted["count"], "5");
+    EXPECT_EQ(budgeted["levels"][0]["sell"], "900");
+    EXPECT_EQ(budgeted["levels"][0]["left"], "0");
+    EXPECT_EQ(budgeted["owned_cost"], "6300");
+    EXPECT_EQ(budgeted["total"], "33000");
+    EXPECT_EQ(budgeted["saving"], "10700") << "the level-1 route less the purchases and the owned items used";
 
     PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}, {}, std::nullopt};
     const auto empty = nlohmann::json::parse(FormatPlan(MakePlan(unpriced), OutputFormat::Json));
@@ -98,7 +141,12 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
 TEST(PlanFormat, CsvIsOneRecordPerPurchase)
 {
     EXPECT_EQ(FormatPlan(MakePlan(SmallOrbPlan()), OutputFormat::Csv),
-              "level,count,price,cost\r\n1,3,1000,3000\r\n2,4,3000,12000\r\n");
+              "level,count,price,cost,sell,left\r\n1,3,1000,3000,,0\r\n2,4,3000,12000,,0\r\n");
+    PlanRequest valued = SmallOrbPlan();
+    valued.owned[2] = 9;
+    valued.sell[2] = 3001;
+    EXPECT_EQ(FormatPlan(MakePlan(valued), OutputFormat::Csv),
+              "level,count,price,cost,sell,left\r\n1,3,1000,3000,,0\r\n2,4,3000,12000,3001,9\r\n");
 }
 
 TEST(PlanFormat, CostTableInEveryFormat)

@@ -35,9 +35,10 @@ std::size_t At(int level)
     return static_cast<std::size_t>(level);
 }
 
-PlanRequest Request(const Family& family, int level, std::int64_t count,
-                    const std::vector<std::pair<int, std::int64_t>>& prices,
-                    const std::vector<std::pair<int, std::int64_t>>& owned = {})
+using LevelNumbers = std::vector<std::pair<int, std::int64_t>>;
+
+PlanRequest Request(const Family& family, int level, std::int64_t count, const LevelNumbers& prices,
+                    const LevelNumbers& owned = {}, const LevelNumbers& sell = {})
 {
     PlanRequest request{&family, level, count, {}, {}, {}, std::nullopt};
     for (const auto& [at, price] : prices) {
@@ -46,6 +47,15 @@ PlanRequest Request(const Family& family, int level, std::int64_t count,
     for (const auto& [at, count_] : owned) {
         request.owned[At(at)] = count_;
     }
+    for (const auto& [at, value] : sell) {
+        request.sell[At(at)] = value;
+    }
+    return request;
+}
+
+PlanRequest Budgeted(PlanRequest request, std::int64_t budget)
+{
+    request.budget = budget;
     return request;
 }
 
@@ -56,7 +66,7 @@ std::string Summary(const Plan& plan)
     if (!plan.Possible()) {
         return "short " + ToDecimal(plan.shortage->missing) + " of " + std::to_string(plan.shortage->level);
     }
-    std::string text;
+    std::string text = plan.budget ? "count " + std::to_string(plan.count) + "; " : std::string();
     for (const auto& row : plan.levels) {
         if (row.used > 0) {
             text += "use " + ToDecimal(row.used) + "@" + std::to_string(row.level) + "; ";
@@ -74,6 +84,9 @@ std::string Summary(const Plan& plan)
                 ToDecimal(purchase.cost) + "; ";
     }
     text += "total " + ToDecimal(plan.total);
+    if (plan.ownedCost != 0) {
+        text += "; owned " + ToDecimal(plan.ownedCost);
+    }
     for (const auto& route : plan.references) {
         text += "; level-" + std::to_string(route.from) + " " + ToDecimal(route.cost);
     }
@@ -141,6 +154,52 @@ TEST(Planner, PlansWorkedOutByHand)
     }
 }
 
+// Owned items anywhere under the target, valued at nothing or at what they
+// would fetch, and the largest count a budget buys.
+TEST(Planner, PlansWithOwnedItemsWorkedOutByHand)
+{
+    const auto orb2 = [](const LevelNumbers& owned, const LevelNumbers& sell = {}) {
+        return Request(Orb, 2, 1, {{1, 1000}, {2, 3000}}, owned, sell);
+    };
+    const std::string bought = "buy 1@2=3000; total 3000; level-1 4000; saving 1000";
+    const std::vector<PlanCase> cases = {
+        {"four owned level-1 orbs merge into the level-2 orb", orb2({{1, 4}}),
+         "use 4@1; merge 1@2 <- 4@1; total 0; level-1 4000; saving 4000"},
+        {"two owned are not enough for half a merge", orb2({{1, 2}}),
+         "use 2@1; merge 1@2 <- 4@1; buy 2@1=2000; total 2000; level-1 4000; saving 2000"},
+        {"owned worth more than the market price: buy", orb2({{1, 4}}, {{1, 900}}), bought},
+        {"owned worth less: use them", orb2({{1, 4}}, {{1, 700}}),
+         "use 4@1; merge 1@2 <- 4@1; total 0; owned 2800; level-1 4000; saving 1200"},
+        {"owned worth exactly the price: fewer merges", orb2({{1, 4}}, {{1, 750}}), bought},
+        {"owned under a level the market sells cheaper than merging",
+         Request(Orb, 3, 1, {{1, 1000}, {2, 3000}}, {{1, 6}}),
+         "use 6@1; merge 1@2 <- 4@1; merge 1@3 <- 2@1 2@2; buy 1@2=3000; total 3000; level-1 10000; saving 7000"},
+        {"owned stones under a bought level 5", Request(Stone, 6, 1, {{1, 530}, {5, 50000}}, {{3, 7}}),
+         "use 7@3; merge 15@2 <- 45@1; merge 5@3 <- 15@2; merge 4@4 <- 12@3; merge 1@5 <- 4@4; "
+         "merge 1@6 <- 4@5; buy 45@1=23850; buy 3@5=150000; total 173850; level-1 228960; level-5 200000; "
+         "saving 26150"},
+        {"unpriced levels covered by owned items alone", Request(Stone, 3, 1, {}, {{2, 3}}),
+         "use 3@2; merge 1@3 <- 3@2; total 0; saving none"},
+        {"owned level-2 items spare unpriced level-1 items", Request(Orb, 3, 1, {}, {{1, 2}, {2, 2}}),
+         "use 2@1; use 2@2; merge 1@3 <- 2@1 2@2; total 0; saving none"},
+        {"a budget of 0 still gets what owned items make", Budgeted(orb2({{1, 4}}), 0),
+         "count 1; use 4@1; merge 1@2 <- 4@1; total 0; level-1 4000; saving 4000"},
+        {"a budget exactly affordable", Budgeted(orb2({{1, 4}}), 6000),
+         "count 3; use 4@1; merge 1@2 <- 4@1; buy 2@2=6000; total 6000; level-1 12000; saving 6000"},
+        {"a budget one short", Budgeted(orb2({{1, 4}}), 5999),
+         "count 2; use 4@1; merge 1@2 <- 4@1; buy 1@2=3000; total 3000; level-1 8000; saving 5000"},
+        {"a budget counts owned items at their sale value", Budgeted(orb2({{1, 4}}, {{1, 700}}), 5800),
+         "count 2; use 4@1; merge 1@2 <- 4@1; buy 1@2=3000; total 3000; owned 2800; level-1 8000; saving 2200"},
+        {"a budget of free items is capped", Budgeted(Request(Stone, 3, 1, {{1, 0}}), 0),
+         "count 2147483647; merge 6442450941@2 <- 19327352823@1; merge 2147483647@3 <- 6442450941@2; "
+         "buy 19327352823@1=0; total 0; level-1 0; saving 0"},
+        {"a budget with nothing to buy", Budgeted(Request(Orb, 4, 1, {{2, 10}}), kMax), "count 0; total 0; saving none"},
+    };
+    for (const PlanCase& c : cases) {
+        EXPECT_EQ(Summary(MakePlan(c.request)), c.summary) << c.name;
+    }
+}
+
 TEST(Planner, ReportsEveryLevelUpToTheTarget)
 {
     const Plan plan = MakePlan(Request(Orb, 3, 2, {{1, 1000}, {2, 3000}}, {{3, 1}, {5, 9}}));
@@ -167,6 +226,10 @@ TEST(Planner, RejectsInputsOutOfRange)
         {"price too large", Request(Stone, 2, 1, {{12, kMax + 1}})},
         {"negative owned", Request(Stone, 2, 1, {{1, 1}}, {{4, -1}})},
         {"owned too large", Request(Stone, 2, 1, {{1, 1}}, {{1, kMax + 1}})},
+        {"negative sale value", Request(Orb, 2, 1, {{1, 1}}, {}, {{1, -1}})},
+        {"sale value too large", Request(Orb, 2, 1, {{1, 1}}, {}, {{2, kMax + 1}})},
+        {"negative budget", Budgeted(Request(Orb, 2, 1, {{1, 1}}), -1)},
+        {"budget too large", Budgeted(Request(Orb, 2, 1, {{1, 1}}), kMax + 1)},
         {"no family", PlanRequest{nullptr, 2, 1, {}, {}, {}, std::nullopt}},
     };
     for (const auto& [name, request] : cases) {

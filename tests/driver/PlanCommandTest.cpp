@@ -41,8 +41,18 @@ TEST(PlanCommand, PrintsThePlanInEachFormat)
         {kStoneArgs, 0, FormatPlan(plan, OutputFormat::Text), ""},
         {With(kStoneArgs, {"--format", "text"}), 0, FormatPlan(plan, OutputFormat::Text), ""},
         {With(kStoneArgs, {"--format", "json"}), 0, FormatPlan(plan, OutputFormat::Json), ""},
-        {With(kStoneArgs, {"--format=csv"}), 0, "level,count,price,cost\r\n5,48000,50000,2400000000\r\n", ""},
-        {{"plan", "orb", "--count", "0", "--level", "12", "--format", "csv"}, 0, "level,count,price,cost\r\n", ""},
+        {With(kStoneArgs, {"--format=csv"}),
+         0,
+         "level,count,price,cost,sell,left\r\n1,45,530,23850,,0\r\n5,47999,50000,2399950000,,0\r\n",
+         ""},
+        {With(kStoneArgs, {"--format=csv", "--sell", "3=4000"}),
+         0,
+         "level,count,price,cost,sell,left\r\n5,48000,50000,2400000000,,0\r\n",
+         ""},
+        {{"plan", "orb", "--count", "0", "--level", "12", "--format", "csv"},
+         0,
+         "level,count,price,cost,sell,left\r\n",
+         ""},
     };
     for (const auto& c : cases) {
         ExpectRun(c);
@@ -55,16 +65,22 @@ TEST(PlanCommand, JsonIsForScripts)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto json = nlohmann::json::parse(result.out);
     for (const char* field :
-         {"family", "level", "count", "levels", "steps", "shopping", "total", "references", "saving"}) {
+         {"family", "level", "count", "levels", "steps", "shopping", "total", "owned_cost", "references", "saving"}) {
         EXPECT_TRUE(json.contains(field)) << field;
     }
     EXPECT_EQ(json["family"], "stone");
     EXPECT_EQ(json["level"], 12);
-    EXPECT_EQ(json["total"], "2400000000");
+    EXPECT_FALSE(json.contains("budget"));
+    // The seven owned level-3 stones and 45 bought level-1 stones make one
+    // level-5 stone for 23 850 instead of 50 000.
+    EXPECT_EQ(json["total"], "2399973850");
+    EXPECT_EQ(json["owned_cost"], "0");
     EXPECT_EQ(json["levels"][10]["used"], "2");
-    EXPECT_EQ(json["levels"][2]["used"], "0") << "owned level-3 stones are not on the way";
+    EXPECT_EQ(json["levels"][2]["used"], "7");
+    EXPECT_EQ(json["levels"][2]["left"], "0");
+    EXPECT_EQ(json["levels"][2]["sell"], nullptr);
     EXPECT_EQ(json["references"][1], nlohmann::json::parse(R"({"route":"level-5","cost":"3600000000"})"));
-    EXPECT_EQ(json["saving"], "1200000000");
+    EXPECT_EQ(json["saving"], "1200026150");
 }
 
 TEST(PlanCommand, AnImpossiblePlanSaysWhatIsMissing)
@@ -121,7 +137,11 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
         {{"plan", "orbs", "--level", "3", "--count", "1"}, "family: the item family must be orb or stone, got 'orbs'"},
         {{"plan", "--level", "3", "--count", "1"}, "the item family is required for 'plan': orb or stone"},
         {{"plan", "orb", "--count", "1"}, "--level is required for 'plan'"},
-        {{"plan", "orb", "--level", "3"}, "--count is required for 'plan'"},
+        {{"plan", "orb", "--level", "3"}, "--count or --budget is required for 'plan'"},
+        {With(base, {"--count", "1", "--budget", "5"}), "--count and --budget cannot both be given for 'plan'"},
+        {With(base, {"--budget", "-5"}), "--budget: the budget must be " + digits + ", got '-5'"},
+        {With(base, {"--budget", "1", "--sell", "2=x"}), "--sell: the sale value must be " + digits + ", got '2=x'"},
+        {With(base, {"--budget", "1", "--sell", "2"}), "--sell: expected LEVEL=PRICE, got '2'"},
         {{"plan", "orb", "stone", "--level", "3", "--count", "1"}, "unexpected argument 'stone' for 'plan'"},
         {{"table", "orb", "--level", "3"}, "unknown option '--level' for 'table'"},
         {{"table", "stone", "--price", "5=1", "--price", "5=2"}, "--price: level 5 is given twice, got '5=2'"},
