@@ -1,0 +1,266 @@
+// The planner against two independent judges: an exhaustive search over
+// every split of every level on small plans, and an exact integer-programming
+// solver (Z3, arbitrary-precision integers) on large ones. Neither may find a
+// plan that is cheaper, or as cheap with fewer merges.
+
+#include "vendrel/calc/Planner.h"
+
+#include <gtest/gtest.h>
+#include <z3++.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using vendrel::calc::Exact;
+using vendrel::calc::Family;
+using vendrel::calc::kMaxLevel;
+using vendrel::calc::kMaxPlanInput;
+using vendrel::calc::MakePlan;
+using vendrel::calc::Plan;
+using vendrel::calc::PlanRequest;
+using vendrel::calc::Prices;
+
+std::size_t At(int level)
+{
+    return static_cast<std::size_t>(level);
+}
+
+// What a plan is ranked by: level-1 items missing, then its cost (purchases
+// and owned items at their sale value), then its merges.
+using Ranks = std::tuple<Exact, Exact, Exact>;
+
+Ranks RanksOf(const Plan& plan)
+{
+    Exact merges = 0;
+    for (const auto& row : plan.levels) {
+        merges += row.merged;
+    }
+    const Exact missing = plan.shortage ? plan.shortage->missing : Exact(0);
+    return {missing, plan.total + plan.ownedCost, merges};
+}
+
+std::string Describe(const PlanRequest& request)
+{
+    std::string text = std::string(request.family->name) + " level " + std::to_string(request.level) + " x" +
+                       std::to_string(request.count) + ":";
+    for (int level = 1; level <= request.level; ++level) {
+        const auto& price = request.prices[At(level)];
+        const auto& sell = request.sell[At(level)];
+        text += " [" + std::to_string(level) + " price " + (price ? std::to_string(*price) : "-") + " have " +
+                std::to_string(request.owned[At(level)]) + " sell " + (sell ? std::to_string(*sell) : "-") + "]";
+    }
+    return text;
+}
+
+// ---- exhaustive search -------------------------------------------------------
+
+// Every number of merges, owned items used and items bought at every level,
+// from the target down; identical remaining needs are searched once.
+class Exhaustive {
+public:
+    explicit Exhaustive(const PlanRequest& request) : request_(request) {}
+
+    Ranks Best()
+    {
+        std::vector<std::int64_t> need(At(request_.level) + 1, 0);
+        need[At(request_.level)] = request_.count;
+        return *Search(request_.level, need);
+    }
+
+private:
+    std::optional<Ranks> Search(int level, const std::vector<std::int64_t>& need)
+    {
+        if (level == 0) {
+            return Ranks{0, 0, 0};
+        }
+        const std::vector<std::int64_t> key(need.begin(), need.begin() + level + 1);
+        const auto known = memo_.find(key);
+        if (known != memo_.end()) {
+            return known->second;
+        }
+        std::optional<Ranks> best;
+        const std::int64_t wanted = need[At(level)];
+        const auto& price = request_.prices[At(level)];
+        const std::int64_t sell = request_.sell[At(level)].value_or(0);
+        const std::int64_t maxMerges = level == 1 ? 0 : wanted;
+        for (std::int64_t merges = 0; merges <= maxMerges; ++merges) {
+            std::vector<std::int64_t> rest = need;
+            for (const auto& ingredient : (*request_.family->recipes)[At(level)].Items()) {
+                rest[At(ingredient.level)] += ingredient.count * merges;
+            }
+            const std::optional<Ranks> below = Search(level - 1, rest);
+            if (!below) {
+                continue;
+            }
+            const std::int64_t direct = wanted - merges;
+            for (std::int64_t used = 0; used <= std::min(direct, request_.owned[At(level)]); ++used) {
+                const std::int64_t bought = direct - used;
+                Ranks ranks = *below;
+                if (bought > 0 && !price) {
+                    if (level != 1) {
+                        continue;
+                    }
+                    std::get<0>(ranks) += bought;
+                } else if (bought > 0) {
+                    std::get<1>(ranks) += Exact(bought) * *price;
+                }
+                std::get<1>(ranks) += Exact(used) * sell;
+                std::get<2>(ranks) += merges;
+                if (!best || ranks < *best) {
+                    best = ranks;
+                }
+            }
+        }
+        memo_.emplace(key, best);
+        return best;
+    }
+
+    const PlanRequest& request_;
+    std::map<std::vector<std::int64_t>, std::optional<Ranks>> memo_;
+};
+
+std::optional<std::int64_t> Pick(std::mt19937& random, const std::vector<std::optional<std::int64_t>>& choices)
+{
+    return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+}
+
+PlanRequest SmallRequest(std::mt19937& random, const Family& family, int target, std::int64_t count)
+{
+    PlanRequest request{&family, target, count, {}, {}, {}, std::nullopt};
+    for (int level = 1; level <= target; ++level) {
+        request.prices[At(level)] = Pick(random, {std::nullopt, 0, 1, 3, 10, 40, 200, 1000});
+        request.owned[At(level)] = Pick(random, {0, 0, 1, 2, 3, 5}).value_or(0);
+        request.sell[At(level)] = Pick(random, {std::nullopt, std::nullopt, 0, 1, 5, 40, 300});
+    }
+    return request;
+}
+
+TEST(PlannerExactness, NoSplitOfAnyLevelIsBetterOnSmallPlans)
+{
+    std::mt19937 random(20261215);
+    for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
+        for (int target = vendrel::calc::kMinLevel; target <= 6; ++target) {
+            for (int draw = 0; draw < 100; ++draw) {
+                for (std::int64_t count = 0; count <= 3; ++count) {
+                    const PlanRequest request = SmallRequest(random, *family, target, count);
+                    ASSERT_EQ(RanksOf(MakePlan(request)), Exhaustive(request).Best()) << Describe(request);
+                }
+            }
+        }
+    }
+}
+
+// ---- an exact integer-programming solver -------------------------------------
+
+Ranks SolvedByZ3(const PlanRequest& request)
+{
+    z3::context context;
+    z3::optimize solver(context);
+    const auto number = [&](const Exact& value) { return context.int_val(value.str().c_str()); };
+    const int target = request.level;
+    std::vector<z3::expr> used;
+    std::vector<z3::expr> bought;
+    std::vector<z3::expr> merged;
+    for (int level = 0; level <= target; ++level) {
+        const std::string at = std::to_string(level);
+        used.push_back(context.int_const(("u" + at).c_str()));
+        bought.push_back(context.int_const(("b" + at).c_str()));
+        merged.push_back(context.int_const(("m" + at).c_str()));
+    }
+    z3::expr missing = context.int_val(0);
+    z3::expr cost = context.int_val(0);
+    z3::expr merges = context.int_val(0);
+    for (int level = 1; level <= target; ++level) {
+        const auto& u = used[At(level)];
+        const auto& b = bought[At(level)];
+        const auto& m = merged[At(level)];
+        solver.add(u >= 0 && u <= number(request.owned[At(level)]) && b >= 0 && m >= 0);
+        if (level == 1) {
+            solver.add(m == 0);
+        }
+        z3::expr need = context.int_val(level == target ? std::to_string(request.count).c_str() : "0");
+        for (int above = level + 1; above <= target; ++above) {
+            const std::int64_t per = (*request.family->recipes)[At(above)].CountOf(level);
+            if (per > 0) {
+                need = need + number(per) * merged[At(above)];
+            }
+        }
+        solver.add(u + b + m == need);
+        if (const auto& price = request.prices[At(level)]) {
+            cost = cost + number(*price) * b;
+        } else if (level == 1) {
+            missing = missing + b;
+        } else {
+            solver.add(b == 0);
+        }
+        cost = cost + number(request.sell[At(level)].value_or(0)) * u;
+        merges = merges + m;
+    }
+    const auto missingGoal = solver.minimize(missing);
+    const auto costGoal = solver.minimize(cost);
+    const auto mergesGoal = solver.minimize(merges);
+    EXPECT_EQ(solver.check(), z3::sat);
+    const auto value = [&](const z3::optimize::handle& goal) {
+        return Exact(solver.lower(goal).get_decimal_string(0));
+    };
+    return {value(missingGoal), value(costGoal), value(mergesGoal)};
+}
+
+// Player-like plans at every magnitude: targets 4 to 12, owned items at most
+// levels, market prices near the cost of merging, and sale values.
+PlanRequest LargeRequest(std::mt19937& random, const Family& family)
+{
+    const int target = std::uniform_int_distribution<int>(4, kMaxLevel)(random);
+    const std::int64_t scale = Pick(random, {1, 1000, 1000000, kMaxPlanInput}).value_or(1);
+    const auto upTo = [&](std::int64_t high) { return std::uniform_int_distribution<std::int64_t>(0, high)(random); };
+    PlanRequest request{&family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {},
+                        {}, std::nullopt};
+    if (scale == kMaxPlanInput && upTo(1) == 1) {
+        request.count = kMaxPlanInput - upTo(3);
+    }
+    const Prices unit = [&] {
+        Prices market{};
+        market[1] = std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 5000)));
+        return market;
+    }();
+    const auto costs = vendrel::calc::CheapestUnitCosts(family, unit);
+    for (int level = 1; level <= target; ++level) {
+        // Around the merge cost of the level, and always within the input range.
+        const Exact merge = costs[At(level)].cost.value_or(Exact(1000));
+        const Exact around = merge * upTo(200) / 100;
+        const Exact price = std::min(around, Exact(kMaxPlanInput));
+        if (upTo(3) != 0) {
+            request.prices[At(level)] = price.convert_to<std::int64_t>();
+        }
+        if (upTo(2) != 0) {
+            request.owned[At(level)] = upTo(scale == kMaxPlanInput ? kMaxPlanInput : std::min<std::int64_t>(scale, 20));
+        }
+        if (upTo(2) == 0) {
+            request.sell[At(level)] = std::min(merge * upTo(150) / 100, Exact(kMaxPlanInput)).convert_to<std::int64_t>();
+        }
+    }
+    if (upTo(4) != 0) {
+        request.prices[1] = unit[1];
+    }
+    return request;
+}
+
+TEST(PlannerExactness, AnExactSolverFindsNothingBetterOnLargePlans)
+{
+    std::mt19937 random(1512);
+    for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
+        for (int draw = 0; draw < 60; ++draw) {
+            const PlanRequest request = LargeRequest(random, *family);
+            ASSERT_EQ(RanksOf(MakePlan(request)), SolvedByZ3(request)) << Describe(request);
+        }
+    }
+}
+
+} // namespace
