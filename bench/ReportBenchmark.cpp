@@ -67,6 +67,22 @@ void BM_Plan(benchmark::State& state)
 }
 BENCHMARK(BM_Plan)->Arg(0)->Arg(1);
 
+// The same with owned items at every level, valued at about half the
+// market price, and a player's count.
+void BM_PlanOwnedEverywhere(benchmark::State& state)
+{
+    auto request = Level12Request(state.range(0));
+    request.count = 25;
+    for (std::size_t level = 1; level <= 12; ++level) {
+        request.owned[level] = static_cast<std::int64_t>(level % 4 + 2);
+        request.sell[level] = *request.prices[level] / 2;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vendrel::calc::MakePlan(request));
+    }
+}
+BENCHMARK(BM_PlanOwnedEverywhere)->Arg(0)->Arg(1);
+
 void BM_PlanAsJson(benchmark::State& state)
 {
     const auto request = Level12Request(state.range(0));

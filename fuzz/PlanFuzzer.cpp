@@ -1,8 +1,10 @@
 // Makes plans from any inputs in range and checks what must hold of every
 // plan: each level's need is met exactly by what is used, bought and merged
 // (and, for an impossible plan, what is missing); every merge's ingredients
-// are accounted for; the total is the shopping list's sum; owned items never
-// make a plan dearer; and no plan costs more than a reference route.
+// are accounted for; no more is used than is owned, and what is left is the
+// rest; the total is the shopping list's sum and the owned cost the sale
+// value of what is used; owned items never make a plan dearer; no plan costs
+// more than a reference route; and a budget's count is the largest that fits.
 
 #include "vendrel/calc/PlanFormat.h"
 #include "vendrel/calc/Planner.h"
@@ -38,7 +40,7 @@ std::int64_t Value(FuzzedDataProvider& input)
 void CheckAccounts(const PlanRequest& request, const Plan& plan)
 {
     std::array<Exact, kMaxLevel + 1> need{};
-    need[static_cast<std::size_t>(request.level)] = request.count;
+    need[static_cast<std::size_t>(request.level)] = plan.count;
     for (const auto& step : plan.steps) {
         Check(plan.levels[static_cast<std::size_t>(step.level - 1)].merged == step.merges);
         const auto& recipe = (*request.family->recipes)[static_cast<std::size_t>(step.level)];
@@ -56,15 +58,41 @@ void CheckAccounts(const PlanRequest& request, const Plan& plan)
         total += purchase.cost;
     }
     Check(total == plan.total);
+    Exact ownedCost = 0;
     for (const auto& row : plan.levels) {
         const auto at = static_cast<std::size_t>(row.level);
         Check(row.used <= row.owned && row.used >= 0 && row.bought >= 0 && row.merged >= 0);
+        Check(row.left == row.owned - row.used && row.sell == request.sell[at]);
+        ownedCost += row.used * row.sell.value_or(0);
         Check(row.bought == 0 || row.price.has_value());
         Exact met = row.used + row.bought + row.merged;
         if (plan.shortage && plan.shortage->level == row.level) {
             met += plan.shortage->missing;
         }
         Check(met == need[at]);
+    }
+    Check(ownedCost == plan.ownedCost);
+}
+
+Exact CostOf(const Plan& plan)
+{
+    return plan.total + plan.ownedCost;
+}
+
+bool Fits(const Plan& plan, std::int64_t budget)
+{
+    return plan.Possible() && CostOf(plan) <= budget;
+}
+
+// The budget's count fits, and one item more does not.
+void CheckBudget(PlanRequest request, const Plan& plan)
+{
+    const std::int64_t budget = *request.budget;
+    Check(plan.budget == budget && Fits(plan, budget));
+    if (plan.count < kMaxPlanInput) {
+        request.budget.reset();
+        request.count = plan.count + 1;
+        Check(!Fits(vendrel::calc::MakePlan(request), budget));
     }
 }
 
@@ -84,19 +112,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool()) {
             request.owned[static_cast<std::size_t>(level)] = Value(input);
         }
+        if (input.ConsumeBool()) {
+            request.sell[static_cast<std::size_t>(level)] = Value(input);
+        }
+    }
+    if (input.ConsumeIntegralInRange<int>(0, 7) == 0) {
+        request.budget = Value(input);
     }
 
     const Plan plan = vendrel::calc::MakePlan(request);
     CheckAccounts(request, plan);
+    if (request.budget) {
+        CheckBudget(request, plan);
+        request.budget.reset();
+        request.count = plan.count;
+    }
 
     PlanRequest unowned = request;
     unowned.owned = {};
     const Plan fresh = vendrel::calc::MakePlan(unowned);
     CheckAccounts(unowned, fresh);
     if (fresh.Possible()) {
-        Check(plan.Possible() && plan.total <= fresh.total);
+        Check(plan.Possible() && CostOf(plan) <= fresh.total);
         for (const auto& route : fresh.references) {
-            Check(fresh.total <= route.cost && plan.total <= route.cost);
+            Check(fresh.total <= route.cost && CostOf(plan) <= route.cost);
         }
         Check(!fresh.saving || *fresh.saving >= 0);
     }

@@ -49,11 +49,11 @@ struct MergeSolution {
 // cost, then the fewest merges; deterministic among equals.
 MergeSolution SolveMergeProgram(const MergeProgram& program);
 
-// The best plan that merges exactly `merged` at each level (levels 2..T),
-// each level's need covered by owned items where they are no dearer than the
-// market, by the market otherwise. None when `merged` asks more of a level
-// than is needed there, or needs a level of 2 or more that can be neither
-// bought nor taken from what is owned.
+// The best plan that merges `merged` at each level (levels 2..T), cut to
+// what the level needs, each level's need covered by owned items where they
+// are no dearer than the market, by the market otherwise. None when it needs
+// a level of 2 or more that can be neither bought nor taken from what is
+// owned.
 std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged);
 
 } // namespace vendrel::calc

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "vendrel/calc/Exact.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace vendrel::calc {
+
+// A 128-bit integer whose every operation either gives the exact result or
+// throws WideOverflow: the fast first attempt of exact computations that fall
+// back to Exact when a figure grows past 127 bits.
+class Wide {
+public:
+    __extension__ using Int128 = __int128;
+    __extension__ using UInt128 = unsigned __int128;
+
+    constexpr Wide() = default;
+    constexpr Wide(std::int64_t value) : value_(value) {} // NOLINT(google-explicit-constructor): an integer is a Wide
+
+    friend Wide operator+(Wide a, Wide b) { return Checked(__builtin_add_overflow(a.value_, b.value_, &a.value_), a); }
+    friend Wide operator-(Wide a, Wide b) { return Checked(__builtin_sub_overflow(a.value_, b.value_, &a.value_), a); }
+    friend Wide operator*(Wide a, Wide b) { return Checked(__builtin_mul_overflow(a.value_, b.value_, &a.value_), a); }
+    friend Wide operator/(Wide a, Wide b)
+    {
+        CheckDivision(a, b);
+        a.value_ /= b.value_;
+        return a;
+    }
+    friend Wide operator%(Wide a, Wide b)
+    {
+        CheckDivision(a, b);
+        a.value_ %= b.value_;
+        return a;
+    }
+    Wide operator-() const { return Wide() - *this; }
+    Wide& operator+=(Wide other) { return *this = *this + other; }
+    Wide& operator-=(Wide other) { return *this = *this - other; }
+
+    friend bool operator==(Wide a, Wide b) { return a.value_ == b.value_; }
+    friend auto operator<=>(Wide a, Wide b) { return a.value_ <=> b.value_; }
+
+    Exact ToExact() const
+    {
+        const bool negative = value_ < 0;
+        // The magnitude as unsigned, safe for the most negative value too.
+        const UInt128 magnitude = negative ? static_cast<UInt128>(-(value_ + 1)) + 1 : static_cast<UInt128>(value_);
+        Exact result = static_cast<std::uint64_t>(magnitude >> 64);
+        result <<= 64;
+        result += static_cast<std::uint64_t>(magnitude);
+        return negative ? Exact(-result) : result;
+    }
+
+private:
+    static Wide Checked(bool overflowed, Wide result)
+    {
+        if (overflowed) {
+            throw std::overflow_error("128-bit overflow");
+        }
+        return result;
+    }
+
+    // A zero divisor, and the one quotient that leaves the range: the most
+    // negative value by -1.
+    static void CheckDivision(Wide a, Wide b)
+    {
+        if (b.value_ == 0) {
+            throw std::domain_error("division by zero");
+        }
+        constexpr Int128 kHighest = static_cast<Int128>(~UInt128{0} >> 1);
+        Checked(b.value_ == -1 && a.value_ == -kHighest - 1, a);
+    }
+
+    Int128 value_ = 0;
+};
+
+inline Exact ToExact(const Wide& value)
+{
+    return value.ToExact();
+}
+
+inline const Exact& ToExact(const Exact& value)
+{
+    return value;
+}
+
+} // namespace vendrel::calc
