@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <queue>
 #include <vector>
 
@@ -453,7 +453,7 @@ RanksOn<Num> Relaxation<Num>::ScaledRanks() const
 
 // The largest basis determinant whose group the search walks: the group
 // has that many elements.
-constexpr std::int64_t kMaxGroupOrder = 1 << 16;
+constexpr std::int64_t kMaxGroupOrder = 1 << 12;
 
 template <typename Num>
 std::optional<typename Relaxation<Num>::Group> Relaxation<Num>::SolveGroup() const
@@ -517,7 +517,14 @@ std::optional<typename Relaxation<Num>::Group> Relaxation<Num>::SolveGroup() con
         std::optional<std::size_t> move;
         State from;
     };
-    std::map<State, Reached> reached;
+    const auto hash = [](const State& state) {
+        std::size_t h = 0;
+        for (const std::int64_t value : state) {
+            h = h * 1000003u ^ static_cast<std::size_t>(value);
+        }
+        return h;
+    };
+    std::unordered_map<State, Reached, decltype(hash)> reached(64, hash);
     using Entry = std::pair<RanksOn<Num>, State>;
     const auto later = [&less](const Entry& a, const Entry& b) { return less(b.first, a.first); };
     std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);

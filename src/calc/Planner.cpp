@@ -185,7 +185,9 @@ MergeProgram ProgramOf(const PlanRequest& request, std::int64_t count)
 
 // The largest count whose cheapest plan is possible and costs at most the
 // budget. The cheapest cost never falls as the count grows (a plan for one
-// item more, less that item, is a plan for the count), so a bisection finds it.
+// item more, less that item, is a plan for the count), so doubling the count
+// until it no longer fits, then halving the gap, finds it; small answers,
+// the usual ones, take few plans.
 std::int64_t CountForBudget(const PlanRequest& request, std::int64_t budget)
 {
     const auto fits = [&](std::int64_t count) {
@@ -193,9 +195,13 @@ std::int64_t CountForBudget(const PlanRequest& request, std::int64_t budget)
         return solution.missing == 0 && solution.cost <= budget;
     };
     std::int64_t low = 0; // fits: nothing costs nothing
-    std::int64_t high = kMaxPlanInput;
-    if (fits(high)) {
-        return high;
+    std::int64_t high = 1;
+    while (fits(high)) {
+        low = high;
+        if (high == kMaxPlanInput) {
+            return high;
+        }
+        high = std::min(high * 2, kMaxPlanInput);
     }
     while (high - low > 1) { // low fits, high does not
         const std::int64_t middle = low + (high - low) / 2;
