@@ -85,24 +85,33 @@ template <typename Store> bool ReadLevels(const val& texts, Store store)
     return true;
 }
 
-// The plan as `vendrel-calc plan --format json` prints it, or why there is
-// none: {json} or {shortage} or {invalid: true}.
+// The plan as `vendrel-calc plan --format json` prints it (with each
+// level's sale value and what is left, the owned items' value and, for a
+// budget, the count it buys), or why there is none: {json} or {shortage} or
+// {invalid: true}. A non-empty `budget` stands for `--budget`, and `count`
+// is then ignored.
 val Plan(const std::string& family, const std::string& level, const std::string& count, const val& prices,
-         const val& owned)
+         const val& owned, const val& sell, const std::string& budget)
 {
     val result = val::object();
     vendrel::calc::PlanRequest request;
     request.family = vendrel::calc::FamilyByName(family);
     const auto target = vendrel::calc::ParsePlanNumber(level);
-    const auto wanted = vendrel::calc::ParsePlanNumber(count);
+    const bool budgeted = !budget.empty();
+    const auto wanted = vendrel::calc::ParsePlanNumber(budgeted ? budget : count);
     const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
-                      ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; });
+                      ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; }) &&
+                      ReadLevels(sell, [&](std::size_t at, std::int64_t v) { request.sell[at] = v; });
     if (!target || !wanted || !read) {
         result.set("invalid", true);
         return result;
     }
     request.level = static_cast<int>(*target);
-    request.count = *wanted;
+    if (budgeted) {
+        request.budget = *wanted;
+    } else {
+        request.count = *wanted;
+    }
     vendrel::calc::Plan plan;
     try {
         plan = vendrel::calc::MakePlan(request); // checks the family and the level's range

@@ -2,6 +2,8 @@
 
 #include "Wide.h"
 
+#include "vendrel/calc/Planner.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
@@ -750,6 +752,29 @@ private:
     std::optional<MergeSolution> best_;
 };
 
+// Merge counts by each level's cheapest unit cost, from the target down.
+LevelValues UnitCostMerges(const MergeProgram& program)
+{
+    Prices prices{};
+    for (int level = kMinItemLevel; level <= program.target; ++level) {
+        prices[At(level)] = program.offers[At(level)].price;
+    }
+    const Family family{"", "", program.recipes, {}};
+    const UnitCosts units = CheapestUnitCosts(family, prices);
+    LevelValues need{};
+    LevelValues merged{};
+    need[At(program.target)] = program.count;
+    for (int level = program.target; level > kMinItemLevel; --level) {
+        if (units[At(level)].source == Source::Merge) {
+            merged[At(level)] = need[At(level)];
+            for (const Ingredient& ingredient : (*program.recipes)[At(level)].Items()) {
+                need[At(ingredient.level)] += need[At(level)] * ingredient.count;
+            }
+        }
+    }
+    return merged;
+}
+
 } // namespace
 
 std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged)
@@ -787,6 +812,13 @@ std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const Lev
 
 MergeSolution SolveMergeProgram(const MergeProgram& program)
 {
+    const bool owns = std::any_of(program.offers.begin(), program.offers.end(),
+                                  [](const LevelOffer& offer) { return offer.owned > 0; });
+    if (!owns) {
+        // Every cost is then the same for each item: the cheapest item is
+        // the cheapest unit cost, the plan follows each level's decision.
+        return *SettleMerges(program, UnitCostMerges(program));
+    }
     try {
         return BranchAndBound<Wide>(program).Run();
     } catch (const std::overflow_error&) {

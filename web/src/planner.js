@@ -147,7 +147,7 @@ export function initPlanner(panel, lib, uPlot) {
       clearPlan(panel, 'Исправьте отмеченные поля.');
       return;
     }
-    const result = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have);
+    const result = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have, [], '');
     if (result.shortage !== undefined) {
       clearPlan(panel, result.shortage);
     } else if (result.json !== undefined) {

@@ -1,0 +1,102 @@
+// Times level-12 plans with owned items and sale values at every level, one
+// plan for each file of a corpus (the plan fuzzer's), and prints the median
+// and the slowest. Each file's bytes are read, round and round, as the
+// plan's numbers, so every file gives a different mix of magnitudes.
+//
+//   plan_corpus_benchmark fuzz/corpus/plans [more folders...]
+
+#include "vendrel/calc/Planner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Numbers {
+public:
+    explicit Numbers(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+
+    // A number from 0 to `high`: small or large, as the next byte says.
+    std::int64_t Next(std::int64_t high)
+    {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value = value << 8 | Byte();
+        }
+        const bool small = (Byte() & 1) == 0;
+        return static_cast<std::int64_t>(value % static_cast<std::uint64_t>((small ? std::min<std::int64_t>(high, 50) : high) + 1));
+    }
+
+private:
+    unsigned char Byte()
+    {
+        const unsigned char byte = bytes_.empty() ? 0 : bytes_[next_ % bytes_.size()];
+        ++next_;
+        return byte;
+    }
+
+    std::vector<unsigned char> bytes_;
+    std::size_t next_ = 0;
+};
+
+vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    Numbers numbers(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    vendrel::calc::PlanRequest request;
+    request.family = numbers.Next(1) == 0 ? &vendrel::calc::OrbFamily() : &vendrel::calc::StoneFamily();
+    request.level = vendrel::calc::kMaxLevel;
+    request.count = std::max<std::int64_t>(1, numbers.Next(vendrel::calc::kMaxPlanInput));
+    for (std::size_t level = 1; level <= vendrel::calc::kMaxLevel; ++level) {
+        request.prices[level] = numbers.Next(vendrel::calc::kMaxPlanInput);
+        request.owned[level] = std::max<std::int64_t>(1, numbers.Next(vendrel::calc::kMaxPlanInput));
+        request.sell[level] = numbers.Next(vendrel::calc::kMaxPlanInput);
+    }
+    return request;
+}
+
+// The fastest of a few runs, in microseconds.
+double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
+{
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const vendrel::calc::Plan plan = vendrel::calc::MakePlan(request);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        if (plan.level != request.level) {
+            std::cerr << "unexpected plan\n";
+        }
+        best = run == 0 ? took.count() : std::min(best, took.count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<double> times;
+    for (int i = 1; i < argc; ++i) {
+        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+            if (entry.is_regular_file()) {
+                times.push_back(MicrosecondsFor(RequestOf(entry.path())));
+            }
+        }
+    }
+    if (times.empty()) {
+        std::cerr << "usage: plan_corpus_benchmark CORPUS_FOLDER...\n";
+        return 2;
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << "level-12 plans with owned items and sale values at every level: " << times.size()
+              << " inputs, median " << times[times.size() / 2] << " us, 90th percentile "
+              << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us\n";
+    return 0;
+}
