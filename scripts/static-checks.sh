@@ -9,6 +9,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build/ci}
 fuzz_build=${2:-build/fuzz}
 
+echo "== scripts"
+# The README's commands run the scripts directly: each must be executable in git.
+not_executable=$(git ls-files -s scripts .ci | awk '$1 != "100755" { print $4 }')
+if [ -n "$not_executable" ]; then
+  echo "not executable in git (git update-index --chmod=+x FILE):" >&2
+  echo "$not_executable" >&2
+  exit 1
+fi
+
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 

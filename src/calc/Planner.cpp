@@ -116,7 +116,7 @@ const Family* FamilyByName(std::string_view name)
     return nullptr;
 }
 
-std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
+std::optional<std::int64_t> ParseNumberIn(std::string_view text, NumberRange range)
 {
     if (text.empty()) {
         return std::nullopt;
@@ -127,11 +127,24 @@ std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
             return std::nullopt;
         }
         value = value * 10 + (c - '0');
-        if (value > kMaxPlanInput) {
+        if (value > range.high) {
             return std::nullopt;
         }
     }
+    if (value < range.low) {
+        return std::nullopt;
+    }
     return value;
+}
+
+std::string DescribeNumbers(NumberRange range)
+{
+    return "plain decimal digits from " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
+{
+    return ParseNumberIn(text, kPlanNumbers);
 }
 
 UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)

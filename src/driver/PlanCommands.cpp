@@ -8,24 +8,6 @@ namespace vendrel::driver {
 
 namespace {
 
-constexpr const char* kPlainNumber = "plain decimal digits from 0 to 2147483647";
-
-// `text` as a number, or a usage error that quotes `shown` (the whole value
-// of the option).
-std::int64_t NumberOf(const std::string& option, const std::string& what, std::string_view text,
-                      const std::string& shown)
-{
-    if (const std::optional<std::int64_t> value = calc::ParsePlanNumber(text)) {
-        return *value;
-    }
-    FailOn(option, what + " must be " + kPlainNumber, shown);
-}
-
-std::int64_t NumberOf(const std::string& option, const std::string& what, const std::string& text)
-{
-    return NumberOf(option, what, text, text);
-}
-
 // Reads "LEVEL=VALUE" pairs into a table indexed by level, each level once.
 template <typename Store>
 void ReadLevelValues(const std::string& option, const std::string& what, const std::string& valueName,
@@ -37,13 +19,11 @@ void ReadLevelValues(const std::string& option, const std::string& what, const s
         if (equals == std::string::npos) {
             FailOn(option, "expected LEVEL=" + what, pair);
         }
-        const std::optional<std::int64_t> level = calc::ParsePlanNumber(std::string_view(pair).substr(0, equals));
-        if (!level || *level < calc::kMinItemLevel || *level > calc::kMaxLevel) {
-            FailOn(option, "the level must be plain decimal digits from 1 to 12", pair);
-        }
-        const auto at = static_cast<std::size_t>(*level);
+        const std::int64_t level =
+            NumberOf(option, "the level", std::string_view(pair).substr(0, equals), pair, calc::kItemLevels);
+        const auto at = static_cast<std::size_t>(level);
         if (seen[at]) {
-            FailOn(option, "level " + std::to_string(*level) + " is given twice", pair);
+            FailOn(option, "level " + std::to_string(level) + " is given twice", pair);
         }
         seen[at] = true;
         store(at, NumberOf(option, "the " + valueName, std::string_view(pair).substr(equals + 1), pair));
@@ -105,12 +85,12 @@ PlanCommand::PlanCommand(CLI::App& parent)
                                        "vendrel-calc plan orb --level 7 --count 3 --price 1=1000 --price 5=30000 "
                                        "--have 6=1 --format json"))
 {
-    App().add_option("--level", level_, "target level, 2 to 12 (required)")->type_name("T");
-    App().add_option("--count", count_, "number of items wanted, 0 to 2147483647 (this or --budget)")->type_name("N");
+    App().add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")->type_name("T");
+    App().add_option("--count", count_, "number of items wanted, " + calc::DescribeNumbers(calc::kPlanNumbers) + " (this or --budget)")->type_name("N");
     App()
         .add_option("--budget", budget_,
-                    "instead of --count: plan as many items as this buys, 0 to 2147483647 "
-                    "(owned items used count at their --sell value)")
+                    "instead of --count: plan as many items as this buys, " + calc::DescribeNumbers(calc::kPlanNumbers) +
+                        " (owned items used count at their --sell value)")
         ->type_name("B");
     App()
         .add_option("--have", owned_, "items of a level already owned, LEVEL=COUNT, e.g. --have 6=1 (default 0)")
@@ -132,11 +112,7 @@ int PlanCommand::Run(std::ostream& out, std::ostream& err)
     calc::PlanRequest request;
     request.family = &FamilyGiven();
     RequireGiven(App(), {"--level"});
-    const std::int64_t level = NumberOf("--level", "the level", level_);
-    if (level < calc::kMinLevel || level > calc::kMaxLevel) {
-        FailOn("--level", "the level must be plain decimal digits from 2 to 12", level_);
-    }
-    request.level = static_cast<int>(level);
+    request.level = LevelGiven(level_);
     const bool counted = App().get_option("--count")->count() > 0;
     const bool budgeted = App().get_option("--budget")->count() > 0;
     if (!counted && !budgeted) {
@@ -146,9 +122,9 @@ int PlanCommand::Run(std::ostream& out, std::ostream& err)
         throw UsageError("--count and --budget cannot both be given for 'plan'");
     }
     if (counted) {
-        request.count = NumberOf("--count", "the count", count_);
+        request.count = NumberOf("--count", "the count", count_, count_);
     } else {
-        request.budget = NumberOf("--budget", "the budget", budget_);
+        request.budget = NumberOf("--budget", "the budget", budget_, budget_);
     }
     request.prices = PricesGiven();
     ReadLevelValues("--have", "COUNT", "owned count", owned_,

@@ -31,19 +31,6 @@ CLI::App* AddReportCommand(CLI::App& parent, ReportCommand::Kind kind)
     return command;
 }
 
-int LevelIndexOf(const std::string& text)
-{
-    try {
-        std::size_t used = 0;
-        const int level = std::stoi(text, &used);
-        if (used == text.size() && level >= calc::kMinLevel && level <= calc::kMaxLevel) {
-            return level - calc::kMinLevel;
-        }
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): reported below
-    }
-    FailOn("--level", "the level must be a whole number from 2 to 12", text);
-}
-
 bool IsCp1251(const std::string& encoding)
 {
     std::string lower = encoding;
@@ -86,7 +73,7 @@ ReportCommand::ReportCommand(CLI::App& parent, Kind kind) : Command(AddReportCom
         App().add_option("--price5", price5_, "price of one level-5 stone (required)")->type_name("P5");
         App().add_option("--count", count_, "number of stones wanted (required)")->type_name("N");
     }
-    App().add_option("--level", level_, "target level, 2 to 12 (required)")->type_name("L");
+    App().add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")->type_name("L");
     App().add_option("--encoding", encoding_, "encoding of the report (default utf-8)")->type_name("utf-8|cp1251");
 }
 
@@ -98,7 +85,7 @@ int ReportCommand::Run(std::ostream& out, std::ostream& err)
     } else {
         RequireGiven(App(), {"--price1", "--price5", "--count", "--level"});
     }
-    const int levelIndex = LevelIndexOf(level_);
+    const int levelIndex = LevelGiven(level_) - calc::kMinLevel;
     const bool cp1251 = IsCp1251(encoding_);
     try {
         if (kind_ == Kind::Orb) {

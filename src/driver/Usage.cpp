@@ -26,4 +26,18 @@ void FailOn(const std::string& option, const std::string& what, const std::strin
     throw UsageError(option + ": " + what + ", got '" + value + "'");
 }
 
+std::int64_t NumberOf(const std::string& option, const std::string& what, std::string_view text,
+                      const std::string& shown, calc::NumberRange range)
+{
+    if (const std::optional<std::int64_t> value = calc::ParseNumberIn(text, range)) {
+        return *value;
+    }
+    FailOn(option, what + " must be " + calc::DescribeNumbers(range), shown);
+}
+
+int LevelGiven(const std::string& text)
+{
+    return static_cast<int>(NumberOf("--level", "the level", text, text, calc::kTargetLevels));
+}
+
 } // namespace vendrel::driver

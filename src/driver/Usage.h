@@ -3,11 +3,14 @@
 // What the commands share: exit statuses, usage errors and the checks that
 // give every usage error one line in the user's own words.
 
+#include "vendrel/calc/Planner.h"
+
 #include <CLI/CLI.hpp>
 
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vendrel::driver {
 
@@ -32,7 +35,15 @@ void RejectExtras(const CLI::App& command);
 // Fails on the first of `names` that was not given.
 void RequireGiven(const CLI::App& command, std::initializer_list<const char*> names);
 
-// "--level: the level must be a whole number from 2 to 12, got '13'"
+// "--level: the level must be plain decimal digits from 2 to 12, got '13'"
 [[noreturn]] void FailOn(const std::string& option, const std::string& what, const std::string& value);
+
+// `text` as a number of `range` by the library's one number rule, or a usage
+// error that names `what` and quotes `shown` (the option's whole value).
+std::int64_t NumberOf(const std::string& option, const std::string& what, std::string_view text,
+                      const std::string& shown, calc::NumberRange range = calc::kPlanNumbers);
+
+// The --level of any command.
+int LevelGiven(const std::string& text);
 
 } // namespace vendrel::driver

@@ -147,7 +147,11 @@ TEST(Driver, UsageErrorsSayWhatWasWrongInOneLine)
         {{"orb", "--price", "1", "--count", "1", "--level", "2", "--encoding", "utf8"},
          "--encoding: the encoding must be utf-8 or cp1251, got 'utf8'"},
         {{"orb", "--price", "1", "--count", "1", "--level", "1"},
-         "--level: the level must be a whole number from 2 to 12, got '1'"},
+         "--level: the level must be plain decimal digits from 2 to 12, got '1'"},
+        {{"orb", "--price", "1", "--count", "1", "--level", " 7"},
+         "--level: the level must be plain decimal digits from 2 to 12, got ' 7'"},
+        {{"stone", "--price1", "1", "--price5", "1", "--count", "1", "--level", "+7"},
+         "--level: the level must be plain decimal digits from 2 to 12, got '+7'"},
     };
     for (const auto& [args, message] : cases) {
         ExpectRun({args, 2, "", "vendrel-calc: " + message + "\n"});

@@ -115,6 +115,7 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
 {
     const std::string plan = "vendrel-calc: ";
     const std::string digits = "plain decimal digits from 0 to 2147483647";
+    const std::string levels = "plain decimal digits from 2 to 12";
     const std::vector<std::string> base = {"plan", "orb", "--level", "3"};
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {With(base, {"--count", "+1"}), "--count: the count must be " + digits + ", got '+1'"},
@@ -133,7 +134,9 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
         {With(base, {"--count", "1", "--format", "xml"}), "--format: the format must be text, json or csv, got 'xml'"},
         {{"plan", "orb", "--level", "13", "--count", "1"},
          "--level: the level must be plain decimal digits from 2 to 12, got '13'"},
-        {{"plan", "orb", "--level", "+3", "--count", "1"}, "--level: the level must be " + digits + ", got '+3'"},
+        {{"plan", "orb", "--level", "+3", "--count", "1"}, "--level: the level must be " + levels + ", got '+3'"},
+        {{"plan", "orb", "--level", "99999999999", "--count", "1"},
+         "--level: the level must be " + levels + ", got '99999999999'"},
         {{"plan", "orbs", "--level", "3", "--count", "1"}, "family: the item family must be orb or stone, got 'orbs'"},
         {{"plan", "--level", "3", "--count", "1"}, "the item family is required for 'plan': orb or stone"},
         {{"plan", "orb", "--count", "1"}, "--level is required for 'plan'"},

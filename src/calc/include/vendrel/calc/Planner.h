@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,9 +45,24 @@ const Family* FamilyByName(std::string_view name);
 using Prices = std::array<std::optional<std::int64_t>, kMaxLevel + 1>;
 using Counts = std::array<std::int64_t, kMaxLevel + 1>;
 
-// A count, price or owned count as the commands and the page take it: plain
-// decimal digits for a value from 0 to kMaxPlanInput; none for anything else
-// (an empty text, a sign, blanks, hex, a larger value).
+// The numbers the commands and the page take, each written as plain decimal
+// digits (leading zeros allowed; no sign, blanks or hex) within a range.
+struct NumberRange {
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+};
+inline constexpr NumberRange kTargetLevels{kMinLevel, kMaxLevel};   // the level planned or reported
+inline constexpr NumberRange kItemLevels{kMinItemLevel, kMaxLevel}; // the level of a price, owned count or sale value
+inline constexpr NumberRange kPlanNumbers{0, kMaxPlanInput};        // counts, prices, owned counts, sale values, budgets
+
+// The number `text` writes, when it is plain decimal digits within `range`.
+std::optional<std::int64_t> ParseNumberIn(std::string_view text, NumberRange range);
+
+// How a number of `range` is written: "plain decimal digits from 2 to 12".
+std::string DescribeNumbers(NumberRange range);
+
+// A count, price, owned count, sale value or budget: ParseNumberIn with
+// kPlanNumbers.
 std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
 
 enum class Source { Buy, Merge };
