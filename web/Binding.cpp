@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -45,6 +46,8 @@ template <typename Build> val Report(const std::vector<std::string>& fields, Bui
         result.set("lines", LinesOf(build(values)));
     } catch (const vendrel::platform::EConvertError& error) {
         result.set("error", vendrel::platform::ErrorDisplayText(error.Message()));
+    } catch (const std::exception&) {
+        result.set("invalid", true); // a level index outside the list, say
     }
     return result;
 }
@@ -68,19 +71,28 @@ bool IsPlanNumber(const std::string& text)
     return vendrel::calc::ParsePlanNumber(text).has_value();
 }
 
-// Texts of levels 1..12 (index 0 is level 1): empty for none.
+// Texts of levels 1..12 (index 0 is level 1): empty for none. False for
+// anything that is not such an array or holds a text that is not a number.
 template <typename Store> bool ReadLevels(const val& texts, Store store)
 {
-    const auto values = emscripten::vecFromJSArray<std::string>(texts);
-    for (std::size_t i = 0; i < values.size() && i < vendrel::calc::kMaxLevel; ++i) {
-        if (values[i].empty()) {
-            continue;
-        }
-        const auto value = vendrel::calc::ParsePlanNumber(values[i]);
-        if (!value) {
+    if (!val::global("Array").call<bool>("isArray", texts)) {
+        return false;
+    }
+    const auto length = texts["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < length && i < vendrel::calc::kMaxLevel; ++i) {
+        const val text = texts[i];
+        if (!text.isString()) {
             return false;
         }
-        store(i + 1, *value);
+        const auto value = text.as<std::string>();
+        if (value.empty()) {
+            continue;
+        }
+        const auto number = vendrel::calc::ParsePlanNumber(value);
+        if (!number) {
+            return false;
+        }
+        store(i + 1, *number);
     }
     return true;
 }
@@ -115,7 +127,7 @@ val Plan(const std::string& family, const std::string& level, const std::string&
     vendrel::calc::Plan plan;
     try {
         plan = vendrel::calc::MakePlan(request); // checks the family and the level's range
-    } catch (const std::invalid_argument&) {
+    } catch (const std::exception&) {
         result.set("invalid", true);
         return result;
     }
@@ -127,7 +139,8 @@ val Plan(const std::string& family, const std::string& level, const std::string&
     return result;
 }
 
-// The cost table as `vendrel-calc table --format json` prints it.
+// The cost table as `vendrel-calc table --format json` prints it; an empty
+// text for a bad family or price.
 std::string CostTable(const std::string& family, const val& prices)
 {
     vendrel::calc::Prices read{};
@@ -139,9 +152,15 @@ std::string CostTable(const std::string& family, const val& prices)
                                           vendrel::calc::OutputFormat::Json);
 }
 
-// "1234567" as the text output writes it: "1 234 567".
+// "1234567" as the text output writes it: "1 234 567"; an empty text for
+// anything but a whole number.
 std::string GroupThousands(const std::string& digits)
 {
+    const std::string_view magnitude = std::string_view(digits).substr(digits.starts_with('-') ? 1 : 0);
+    if (magnitude.empty() || magnitude.size() > 70 ||
+        magnitude.find_first_not_of("0123456789") != std::string_view::npos) {
+        return {};
+    }
     return vendrel::calc::GroupThousands(vendrel::calc::Exact(digits));
 }
 

@@ -99,3 +99,55 @@ test('a copied link opens the same plan; a malformed fragment is ignored field b
   assert.notEqual(await odd.getByLabel('Нужный уровень').inputValue(), '99');
   assert.deepEqual(odd.failures, []);
 });
+
+// The binding on its own, as the page's script calls it.
+async function binding(page, calls) {
+  return page.evaluate(async (list) => {
+    const lib = await window.VendrelModule();
+    return list.map(([name, ...args]) => {
+      try {
+        return { value: lib[name](...args) };
+      } catch (error) {
+        return { thrown: String(error) };
+      }
+    });
+  }, calls);
+}
+
+test('sale values and a budget reach the library as the command line gives them', async () => {
+  const page = await site.open();
+  const [valued, budgeted] = await binding(page, [
+    ['plan', 'orb', '2', '1', ['1000', '3000'], ['4'], ['700'], ''],
+    ['plan', 'orb', '7', '', ['1000', '', '', '', '30000'], ['', '', '7'], ['', '', '5000'], '1000000'],
+  ]);
+  assert.deepEqual(JSON.parse(valued.value.json), JSON.parse(calc('plan', 'orb', '--level', '2', '--count', '1',
+    '--price', '1=1000', '--price', '2=3000', '--have', '1=4', '--sell', '1=700', '--format', 'json')));
+  assert.deepEqual(JSON.parse(budgeted.value.json), JSON.parse(calc('plan', 'orb', '--level', '7', '--budget', '1000000',
+    '--price', '1=1000', '--price', '5=30000', '--have', '3=7', '--sell', '3=5000', '--format', 'json')));
+});
+
+test('the binding answers bad input with a value, never an exception', async () => {
+  const page = await site.open();
+  const answers = await binding(page, [
+    ['groupThousands', 'abc'],
+    ['groupThousands', ''],
+    ['groupThousands', '-1234567'],
+    ['plan', 'orb', '7', '1', 'not an array', [], [], ''],
+    ['plan', 'orb', '7', '1', [7], [], [], ''],
+    ['plan', 'orb', '13', '1', [], [], [], ''],
+    ['plan', 'orb', '7', '', [], [], [], 'x'],
+    ['costTable', 'orb', [null]],
+    ['orbReport', '1', '1', 99],
+  ]);
+  assert.deepEqual(answers, [
+    { value: '' },
+    { value: '' },
+    { value: '-1 234 567' },
+    { value: { invalid: true } },
+    { value: { invalid: true } },
+    { value: { invalid: true } },
+    { value: { invalid: true } },
+    { value: '' },
+    { value: { lines: [] } },
+  ]);
+});
