@@ -31,7 +31,8 @@ public:
             value = value << 8 | Byte();
         }
         const bool small = (Byte() & 1) == 0;
-        return static_cast<std::int64_t>(value % static_cast<std::uint64_t>((small ? std::min<std::int64_t>(high, 50) : high) + 1));
+        return static_cast<std::int64_t>(
+            value % static_cast<std::uint64_t>((small ? std::min<std::int64_t>(high, 50) : high) + 1));
     }
 
 private:

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
 #include <functional>
-#include <unordered_map>
 #include <queue>
+#include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 // Branch and bound over the merge counts; every node's linear relaxation is
@@ -68,19 +68,16 @@ Ranks RanksOf(const MergeSolution& solution, std::int64_t weight)
 }
 
 // Bounds on the merge counts of one branch-and-bound node.
-template <typename Num>
-struct MergeBounds {
+template <typename Num> struct MergeBounds {
     std::array<Num, kMaxLevel + 1> low{};
     std::array<std::optional<Num>, kMaxLevel + 1> high{};
 };
 
 enum class Kind { Merge, Use, Buy, Surplus };
 
-template <typename Num>
-using RanksOn = std::array<Num, kRanks>;
+template <typename Num> using RanksOn = std::array<Num, kRanks>;
 
-template <typename Num>
-struct Column {
+template <typename Num> struct Column {
     Kind kind = Kind::Buy;
     int level = 0;
     Num low;
@@ -91,8 +88,7 @@ struct Column {
 // The relaxation of one node. Rows are the levels 1..T; every value is kept
 // as an integer multiple of the current basis determinant `det_`, and each
 // pivot divides exactly (Bareiss), so no fraction is ever rounded.
-template <typename Num>
-class Relaxation {
+template <typename Num> class Relaxation {
 public:
     Relaxation(const MergeProgram& program, std::int64_t weight, const MergeBounds<Num>& bounds);
 
@@ -143,8 +139,8 @@ private:
     std::vector<Column<Num>> columns_;
     std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> entries_; // per column: row, coefficient
     std::size_t width_ = 0;
-    std::vector<Num> cells_; // rows_ constraint rows, then kRanks reduced-cost rows
-    std::vector<std::size_t> basic_;             // per row: its basic column
+    std::vector<Num> cells_;                      // rows_ constraint rows, then kRanks reduced-cost rows
+    std::vector<std::size_t> basic_;              // per row: its basic column
     std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
     std::vector<bool> atHigh_;                    // per column, when not basic
     Num det_ = 1;
@@ -191,8 +187,7 @@ void Relaxation<Num>::AddColumns(const MergeProgram& program, std::int64_t weigh
     }
 }
 
-template <typename Num>
-void Relaxation<Num>::SetUpTableau(const MergeProgram& program)
+template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& program)
 {
     // Every column starts at its lower bound; what that leaves of each
     // level's balance is taken up by its purchase, or, where the merges'
@@ -251,8 +246,7 @@ void Relaxation<Num>::SetUpTableau(const MergeProgram& program)
     }
 }
 
-template <typename Num>
-int Relaxation<Num>::ReducedCostSign(std::size_t column) const
+template <typename Num> int Relaxation<Num>::ReducedCostSign(std::size_t column) const
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
         const Num& value = Cell(rows_ + rank, column);
@@ -266,8 +260,7 @@ int Relaxation<Num>::ReducedCostSign(std::size_t column) const
 // The column that lowers the ranks fastest per unit moved (Dantzig's rule),
 // or, under `bland`, the lowest-numbered column that lowers them at all:
 // Bland's rule, which cannot cycle through degenerate steps.
-template <typename Num>
-std::optional<std::size_t> Relaxation<Num>::Entering(bool bland) const
+template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(bool bland) const
 {
     std::optional<std::size_t> chosen;
     int chosenDirection = 0;
@@ -308,14 +301,12 @@ bool Relaxation<Num>::FasterThan(std::size_t a, int directionA, std::size_t b, i
     return false;
 }
 
-template <typename Num>
-const Num& Relaxation<Num>::NonbasicValue(std::size_t column) const
+template <typename Num> const Num& Relaxation<Num>::NonbasicValue(std::size_t column) const
 {
     return atHigh_[column] ? *columns_[column].high : columns_[column].low;
 }
 
-template <typename Num>
-Num Relaxation<Num>::ScaledValue(std::size_t column) const
+template <typename Num> Num Relaxation<Num>::ScaledValue(std::size_t column) const
 {
     if (row_[column]) {
         return Rhs(*row_[column]);
@@ -323,8 +314,7 @@ Num Relaxation<Num>::ScaledValue(std::size_t column) const
     return NonbasicValue(column) * det_;
 }
 
-template <typename Num>
-void Relaxation<Num>::Solve()
+template <typename Num> void Relaxation<Num>::Solve()
 {
     // After a run of degenerate steps, Bland's rule until one moves again.
     std::size_t stalled = 0;
@@ -336,8 +326,7 @@ void Relaxation<Num>::Solve()
 // Moves the entering column as far as the bounds of the basic columns and
 // its own allow: either it reaches its other bound, or a basic column
 // reaches one of its bounds and leaves the basis.
-template <typename Num>
-bool Relaxation<Num>::Step(std::size_t entering)
+template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
 {
     const Column<Num>& in = columns_[entering];
     const int direction = atHigh_[entering] ? -1 : 1;
@@ -405,8 +394,7 @@ bool Relaxation<Num>::Step(std::size_t entering)
     return best->first != 0;
 }
 
-template <typename Num>
-void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
+template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
 {
     const Num pivot = Cell(row, column);
     for (std::size_t r = 0; r < rows_ + kRanks; ++r) {
@@ -440,8 +428,7 @@ void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
     }
 }
 
-template <typename Num>
-RanksOn<Num> Relaxation<Num>::ScaledRanks() const
+template <typename Num> RanksOn<Num> Relaxation<Num>::ScaledRanks() const
 {
     RanksOn<Num> ranks{};
     for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -457,8 +444,7 @@ RanksOn<Num> Relaxation<Num>::ScaledRanks() const
 // has that many elements.
 constexpr std::int64_t kMaxGroupOrder = 1 << 12;
 
-template <typename Num>
-std::optional<typename Relaxation<Num>::Group> Relaxation<Num>::SolveGroup() const
+template <typename Num> std::optional<typename Relaxation<Num>::Group> Relaxation<Num>::SolveGroup() const
 {
     if (det_ > Num(kMaxGroupOrder)) {
         return std::nullopt;
@@ -611,8 +597,7 @@ std::optional<typename Relaxation<Num>::Group> Relaxation<Num>::SolveGroup() con
     return group;
 }
 
-template <typename Num>
-int Relaxation<Num>::FractionalLevel() const
+template <typename Num> int Relaxation<Num>::FractionalLevel() const
 {
     for (std::size_t c = columns_.size(); c-- > 0;) {
         if (columns_[c].kind == Kind::Merge && row_[c] && Rhs(*row_[c]) % det_ != 0) {
@@ -622,8 +607,7 @@ int Relaxation<Num>::FractionalLevel() const
     return 0;
 }
 
-template <typename Num>
-const Column<Num>& Relaxation<Num>::MergeColumn(int level) const
+template <typename Num> const Column<Num>& Relaxation<Num>::MergeColumn(int level) const
 {
     const auto found = std::find_if(columns_.begin(), columns_.end(), [level](const Column<Num>& column) {
         return column.kind == Kind::Merge && column.level == level;
@@ -631,15 +615,13 @@ const Column<Num>& Relaxation<Num>::MergeColumn(int level) const
     return *found;
 }
 
-template <typename Num>
-Num Relaxation<Num>::MergedFloor(int level) const
+template <typename Num> Num Relaxation<Num>::MergedFloor(int level) const
 {
     // Never negative, so the quotient rounds down.
     return ScaledValue(static_cast<std::size_t>(&MergeColumn(level) - columns_.data())) / det_;
 }
 
-template <typename Num>
-Num Relaxation<Num>::MergedCeil(int level) const
+template <typename Num> Num Relaxation<Num>::MergedCeil(int level) const
 {
     const Num scaled = ScaledValue(static_cast<std::size_t>(&MergeColumn(level) - columns_.data()));
     const Num floor = scaled / det_;
@@ -650,8 +632,7 @@ Num Relaxation<Num>::MergedCeil(int level) const
 // plan ranked strictly better than `best`. Plans have whole ranks, so a
 // fractional rank bounds them by its ceiling; where that ceiling ties with
 // `best`, a plan of the node may still win on a later rank.
-template <typename Num>
-bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
+template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
         const Num floor = scaled[rank] / det;
@@ -670,8 +651,7 @@ bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
 // Depth first, the lower branch first; each node's relaxation bounds what
 // its plans can reach, and plans rounded from a fractional relaxation give
 // the search early incumbents to prune with.
-template <typename Num>
-class BranchAndBound {
+template <typename Num> class BranchAndBound {
 public:
     explicit BranchAndBound(const MergeProgram& program) : program_(program), weight_(MergeWeight(program)) {}
 

@@ -74,7 +74,8 @@ std::string OfLevel(const Exact& count, int level)
 // Whether any level of the plan has a sale value for its owned items.
 bool HasSaleValues(const Plan& plan)
 {
-    return std::any_of(plan.levels.begin(), plan.levels.end(), [](const LevelPlan& row) { return row.sell.has_value(); });
+    return std::any_of(plan.levels.begin(), plan.levels.end(),
+                       [](const LevelPlan& row) { return row.sell.has_value(); });
 }
 
 void WritePlanText(const Plan& plan, std::string& out)
@@ -324,9 +325,9 @@ std::string PlanCsv(const Plan& plan)
     AppendRecord(out, {"level", "count", "price", "cost", "sell", "left"});
     for (const Purchase& purchase : plan.shopping) {
         const LevelPlan& row = plan.levels[static_cast<std::size_t>(purchase.level - 1)];
-        AppendRecord(out, {std::to_string(purchase.level), ToDecimal(purchase.count), ToDecimal(purchase.price),
-                           ToDecimal(purchase.cost), row.sell ? ToDecimal(*row.sell) : std::string(),
-                           ToDecimal(row.left)});
+        AppendRecord(out,
+                     {std::to_string(purchase.level), ToDecimal(purchase.count), ToDecimal(purchase.price),
+                      ToDecimal(purchase.cost), row.sell ? ToDecimal(*row.sell) : std::string(), ToDecimal(row.left)});
     }
     return out;
 }

@@ -85,12 +85,17 @@ PlanCommand::PlanCommand(CLI::App& parent)
                                        "vendrel-calc plan orb --level 7 --count 3 --price 1=1000 --price 5=30000 "
                                        "--have 6=1 --format json"))
 {
-    App().add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")->type_name("T");
-    App().add_option("--count", count_, "number of items wanted, " + calc::DescribeNumbers(calc::kPlanNumbers) + " (this or --budget)")->type_name("N");
+    App()
+        .add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")
+        ->type_name("T");
+    App()
+        .add_option("--count", count_,
+                    "number of items wanted, " + calc::DescribeNumbers(calc::kPlanNumbers) + " (this or --budget)")
+        ->type_name("N");
     App()
         .add_option("--budget", budget_,
-                    "instead of --count: plan as many items as this buys, " + calc::DescribeNumbers(calc::kPlanNumbers) +
-                        " (owned items used count at their --sell value)")
+                    "instead of --count: plan as many items as this buys, " +
+                        calc::DescribeNumbers(calc::kPlanNumbers) + " (owned items used count at their --sell value)")
         ->type_name("B");
     App()
         .add_option("--have", owned_, "items of a level already owned, LEVEL=COUNT, e.g. --have 6=1 (default 0)")

@@ -73,7 +73,9 @@ ReportCommand::ReportCommand(CLI::App& parent, Kind kind) : Command(AddReportCom
         App().add_option("--price5", price5_, "price of one level-5 stone (required)")->type_name("P5");
         App().add_option("--count", count_, "number of stones wanted (required)")->type_name("N");
     }
-    App().add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")->type_name("L");
+    App()
+        .add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")
+        ->type_name("L");
     App().add_option("--encoding", encoding_, "encoding of the report (default utf-8)")->type_name("utf-8|cp1251");
 }
 

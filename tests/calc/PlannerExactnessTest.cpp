@@ -220,8 +220,8 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
     const int target = std::uniform_int_distribution<int>(4, kMaxLevel)(random);
     const std::int64_t scale = Pick(random, {1, 1000, 1000000, kMaxPlanInput}).value_or(1);
     const auto upTo = [&](std::int64_t high) { return std::uniform_int_distribution<std::int64_t>(0, high)(random); };
-    PlanRequest request{&family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {},
-                        {}, std::nullopt};
+    PlanRequest request{
+        &family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {}, {}, std::nullopt};
     if (scale == kMaxPlanInput && upTo(1) == 1) {
         request.count = kMaxPlanInput - upTo(3);
     }
@@ -243,7 +243,8 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
             request.owned[At(level)] = upTo(scale == kMaxPlanInput ? kMaxPlanInput : std::min<std::int64_t>(scale, 20));
         }
         if (upTo(2) == 0) {
-            request.sell[At(level)] = std::min(merge * upTo(150) / 100, Exact(kMaxPlanInput)).convert_to<std::int64_t>();
+            request.sell[At(level)] =
+                std::min(merge * upTo(150) / 100, Exact(kMaxPlanInput)).convert_to<std::int64_t>();
         }
     }
     if (upTo(4) != 0) {

@@ -193,7 +193,8 @@ TEST(Planner, PlansWithOwnedItemsWorkedOutByHand)
         {"a budget of free items is capped", Budgeted(Request(Stone, 3, 1, {{1, 0}}), 0),
          "count 2147483647; merge 6442450941@2 <- 19327352823@1; merge 2147483647@3 <- 6442450941@2; "
          "buy 19327352823@1=0; total 0; level-1 0; saving 0"},
-        {"a budget with nothing to buy", Budgeted(Request(Orb, 4, 1, {{2, 10}}), kMax), "count 0; total 0; saving none"},
+        {"a budget with nothing to buy", Budgeted(Request(Orb, 4, 1, {{2, 10}}), kMax),
+         "count 0; total 0; saving none"},
     };
     for (const PlanCase& c : cases) {
         EXPECT_EQ(Summary(MakePlan(c.request)), c.summary) << c.name;

@@ -53,7 +53,7 @@ struct NumberRange {
 };
 inline constexpr NumberRange kTargetLevels{kMinLevel, kMaxLevel};   // the level planned or reported
 inline constexpr NumberRange kItemLevels{kMinItemLevel, kMaxLevel}; // the level of a price, owned count or sale value
-inline constexpr NumberRange kPlanNumbers{0, kMaxPlanInput};        // counts, prices, owned counts, sale values, budgets
+inline constexpr NumberRange kPlanNumbers{0, kMaxPlanInput}; // counts, prices, owned counts, sale values, budgets
 
 // The number `text` writes, when it is plain decimal digits within `range`.
 std::optional<std::int64_t> ParseNumberIn(std::string_view text, NumberRange range);
@@ -145,8 +145,8 @@ struct Plan {
     int level = 0;
     std::int64_t count = 0;
     std::optional<std::int64_t> budget; // when the count was found for a budget
-    std::vector<LevelPlan> levels; // levels 1..target, lowest first
-    std::vector<MergeStep> steps;  // in the order a player merges: lowest level first
+    std::vector<LevelPlan> levels;      // levels 1..target, lowest first
+    std::vector<MergeStep> steps;       // in the order a player merges: lowest level first
     std::vector<Purchase> shopping;
     Exact total;     // the money paid for purchases
     Exact ownedCost; // the sale value of the owned items used
