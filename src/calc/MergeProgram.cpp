@@ -449,9 +449,9 @@ template <typename Num> std::optional<typename Relaxation<Num>::Group> Relaxatio
     if (det_ > Num(kMaxGroupOrder)) {
         return std::nullopt;
     }
-    const std::int64_t order = ToExact(det_).template convert_to<std::int64_t>();
+    const auto order = ToExact(det_).template convert_to<std::int64_t>();
     const auto residue = [order](const Num& value) {
-        const std::int64_t r = ToExact(value % Num(order)).template convert_to<std::int64_t>();
+        const auto r = ToExact(value % Num(order)).template convert_to<std::int64_t>();
         return r < 0 ? r + order : r;
     };
     // The rows whose basic column is a merge count: only those must be whole.

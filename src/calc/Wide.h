@@ -67,7 +67,7 @@ private:
         if (b.value_ == 0) {
             throw std::domain_error("division by zero");
         }
-        constexpr Int128 kHighest = static_cast<Int128>(~UInt128{0} >> 1);
+        constexpr auto kHighest = static_cast<Int128>(~UInt128{0} >> 1);
         Checked(b.value_ == -1 && a.value_ == -kHighest - 1, a);
     }
 
