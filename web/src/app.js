@@ -8,12 +8,34 @@ import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
 import { initPlanner } from './planner.js';
 
+// The calculation library, or none when it cannot be loaded (blocked, a
+// failed download, a browser without WebAssembly).
+async function loadLibrary() {
+  try {
+    // eslint-disable-next-line no-undef
+    return await VendrelModule();
+  } catch {
+    return null;
+  }
+}
+
 async function start() {
   initTabs(document.querySelector('[role="tablist"]'));
-  // eslint-disable-next-line no-undef
-  const lib = await VendrelModule();
+  const loading = document.getElementById('page-loading');
+  loading.hidden = false;
+  const lib = await loadLibrary();
+  loading.hidden = true;
+  if (!lib) {
+    const failure = document.getElementById('page-failure');
+    failure.textContent = 'Не удалось загрузить вычислительный модуль страницы. Обновите страницу; '
+      + 'если это не поможет, браузер, возможно, устарел или блокирует WebAssembly.';
+    failure.hidden = false;
+    return;
+  }
   for (const form of document.querySelectorAll('form.calculator')) {
     initCalculator(form, lib);
+    // "РАСЧЕТ" stays disabled in the markup until the library can answer it.
+    form.querySelector('button[type="submit"]').disabled = false;
   }
   initPlanner(document.getElementById('panel-plan'), lib, uPlot);
   document.body.dataset.readyAt = String(performance.now());

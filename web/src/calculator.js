@@ -12,7 +12,11 @@ export function keepTypedDigits(field) {
     const digits = text.replace(/[^0-9]/g, '');
     if (digits === text) return;
     event.preventDefault();
-    if (digits) field.setRangeText(digits, field.selectionStart, field.selectionEnd, 'end');
+    if (digits) {
+      field.setRangeText(digits, field.selectionStart, field.selectionEnd, 'end');
+      // setRangeText changes the value without an input event of its own.
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }
   });
 }
 

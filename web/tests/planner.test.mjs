@@ -100,6 +100,19 @@ test('a copied link opens the same plan; a malformed fragment is ignored field b
   assert.deepEqual(odd.failures, []);
 });
 
+test('several characters typed at once (autocomplete, a phone keyboard) change the plan', async () => {
+  const page = await site.open();
+  const input = { family: 'orb', level: 7, count: 1, prices: { 1: '1000' } };
+  await fillPlanner(page, input);
+  const count = page.getByLabel('Количество', { exact: true });
+  await count.fill('');
+  await count.focus();
+  await page.keyboard.insertText('3x');
+  assert.equal(await count.inputValue(), '3');
+  const expected = JSON.parse(calc(...planArgs({ ...input, count: 3 })));
+  assert.equal((await shown(page)).total, expected.total);
+});
+
 // The binding on its own, as the page's script calls it.
 async function binding(page, calls) {
   return page.evaluate(async (list) => {
