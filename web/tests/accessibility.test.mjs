@@ -38,6 +38,14 @@ test('a phone screen has no horizontal scrolling', async () => {
   }
 });
 
+test('on phone screens the three tabs stay on one row', async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
+    const page = await site.open('', { viewport });
+    const tops = await page.getByRole('tab').evaluateAll((tabs) => tabs.map((tab) => tab.getBoundingClientRect().top));
+    assert.equal(new Set(tops).size, 1, `${viewport.width} px: ${tops}`);
+  }
+});
+
 test('the tabs follow the keyboard', async () => {
   const page = await site.open();
   await page.getByRole('tab', { name: 'Шары дракона' }).focus();
