@@ -253,11 +253,15 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
     return request;
 }
 
+#ifndef VENDREL_LARGE_PLANS_PER_FAMILY
+#define VENDREL_LARGE_PLANS_PER_FAMILY 60
+#endif
+
 TEST(PlannerExactness, AnExactSolverFindsNothingBetterOnLargePlans)
 {
     std::mt19937 random(1512);
     for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
-        for (int draw = 0; draw < 60; ++draw) {
+        for (int draw = 0; draw < VENDREL_LARGE_PLANS_PER_FAMILY; ++draw) {
             const PlanRequest request = LargeRequest(random, *family);
             ASSERT_EQ(RanksOf(MakePlan(request)), SolvedByZ3(request)) << Describe(request);
         }
