@@ -16,7 +16,9 @@ public:
     __extension__ using UInt128 = unsigned __int128;
 
     constexpr Wide() = default;
-    constexpr Wide(std::int64_t value) : value_(value) {} // NOLINT(google-explicit-constructor): an integer is a Wide
+    // An integer is a Wide, as it is an Exact.
+    // cppcheck-suppress noExplicitConstructor
+    constexpr Wide(std::int64_t value) : value_(value) {} // NOLINT(google-explicit-constructor)
 
     friend Wide operator+(Wide a, Wide b) { return Checked(__builtin_add_overflow(a.value_, b.value_, &a.value_), a); }
     friend Wide operator-(Wide a, Wide b) { return Checked(__builtin_sub_overflow(a.value_, b.value_, &a.value_), a); }

@@ -193,7 +193,8 @@ Ranks SolvedByZ3(const PlanRequest& request)
             }
         }
         solver.add(u + b + m == need);
-        if (const auto& price = request.prices[At(level)]) {
+        const std::optional<std::int64_t>& price = request.prices[At(level)];
+        if (price) {
             cost = cost + number(*price) * b;
         } else if (level == 1) {
             missing = missing + b;
