@@ -35,16 +35,6 @@ std::size_t At(int level)
 enum Rank : std::size_t { Invalid, Missing, Weighted, kRanks };
 using Ranks = std::array<Exact, kRanks>;
 
-int Compare(const Ranks& a, const Ranks& b)
-{
-    for (std::size_t i = 0; i < kRanks; ++i) {
-        if (a[i] != b[i]) {
-            return a[i] < b[i] ? -1 : 1;
-        }
-    }
-    return 0;
-}
-
 // More than the merges of any plan of the program: every need is largest
 // when everything is merged.
 std::int64_t MergeWeight(const MergeProgram& program)
@@ -721,7 +711,7 @@ private:
     void OfferMerges(const LevelValues& merged)
     {
         const std::optional<MergeSolution> solution = SettleMerges(program_, merged);
-        if (solution && (!best_ || Compare(RanksOf(*solution, weight_), RanksOf(*best_, weight_)) < 0)) {
+        if (solution && (!best_ || RanksOf(*solution, weight_) < RanksOf(*best_, weight_))) {
             best_ = solution;
         }
     }
