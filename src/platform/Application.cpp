@@ -3,12 +3,17 @@
 #include "vendrel/platform/AnsiText.h"
 #include "vendrel/platform/ErrorBox.h"
 #include "vendrel/platform/Exception.h"
+#include "vendrel/platform/RawImage.h"
 
+#include "DeferredIconStyle.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QStyle>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +33,9 @@ constexpr auto kStandInFont = "Liberation Sans";
 // The forms' base size: 8 points at the designed 96 dots per inch.
 constexpr int kDesignPixelSize = 11;
 
-// The program's icon, from its resources, for every window and the task bar.
-constexpr auto kProgramIcon = ":/program/vendrel-64.png";
+// The program's icon, from its resources, for every window and the task bar;
+// stored decoded (RawImage.h).
+constexpr auto kProgramIcon = ":/program/vendrel-64.raw";
 
 // The toolkit's own texts (context menus, standard buttons) in the program's
 // language.
@@ -92,11 +98,17 @@ Application* Application::Instance()
 
 void Application::Initialize()
 {
-    // Named as PNG, the image is read without probing every image format.
-    QPixmap icon;
-    if (icon.load(QString::fromLatin1(kProgramIcon), "PNG")) {
-        QApplication::setWindowIcon(QIcon(icon));
+    // Nothing the window shows at start needs an image-format plugin: the
+    // icon is stored decoded, and the menu bar's overflow arrows are read
+    // when first drawn.
+    QFile iconFile(QString::fromLatin1(kProgramIcon));
+    if (iconFile.open(QIODevice::ReadOnly)) {
+        const QImage icon = DecodeRawImage(iconFile.readAll());
+        if (!icon.isNull()) {
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        }
     }
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     // A stand-in is only used where the system lacks the face itself. The
     // forms' fonts name the face the system has (Form), so that the toolkit
     // never searches fallbacks for a face that is not there.

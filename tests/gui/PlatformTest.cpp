@@ -1,6 +1,7 @@
 // The platform layer's pieces on their own: fitting a message into the error
-// box, binding mouse handlers to a widget that has other children, and the
-// check for the text codec every report needs.
+// box, binding mouse handlers to a widget that has other children, the check
+// for the text codec every report needs, and the images the window starts
+// with (stored decoded, or read when first drawn).
 
 #include "GuiFixture.h"
 
@@ -8,11 +9,19 @@
 #include "vendrel/platform/ErrorBox.h"
 #include "vendrel/platform/Events.h"
 #include "vendrel/platform/Exception.h"
+#include "vendrel/platform/RawImage.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +100,89 @@ private slots:
     {
         vendrel::platform::RequireCodec();
         QVERIFY_THROWS_EXCEPTION(vendrel::platform::Exception, vendrel::platform::RequireCodec("x-no-such-codec"));
+    }
+
+    // The window's icon is the program's picture, pixel for pixel, though it
+    // is stored decoded.
+    void programIconIsThePicture()
+    {
+        const QImage picture =
+            QImage(QStringLiteral(VENDREL_PROGRAM_ICON)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!picture.isNull());
+        const QImage shown = QApplication::windowIcon()
+                                 .pixmap(picture.size())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, picture);
+    }
+
+    void rawImageRoundTrip()
+    {
+        QImage image(3, 2, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+        image.setPixel(2, 1, qRgba(10, 200, 30, 128));
+        const QImage back = vendrel::platform::DecodeRawImage(vendrel::platform::EncodeRawImage(image));
+        QCOMPARE(back, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
+    void rawImageRefusesDamagedData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        const QByteArray good = vendrel::platform::EncodeRawImage(image);
+        const auto withSize = [&](quint8 width, quint8 height) {
+            QByteArray data = good;
+            data[4] = static_cast<char>(width);
+            data[8] = static_cast<char>(height);
+            return data;
+        };
+        QByteArray oversized = good;
+        oversized[6] = 1; // 65 538 pixels wide
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << good.left(12);
+        QTest::newRow("one byte short") << good.chopped(1);
+        QTest::newRow("one byte over") << good + '\0';
+        QTest::newRow("another magic") << QByteArray("PNG!") + good.mid(4);
+        QTest::newRow("no width") << withSize(0, 2);
+        QTest::newRow("no height") << withSize(2, 0);
+        QTest::newRow("sides beyond the data") << withSize(3, 2);
+        QTest::newRow("oversized") << oversized;
+    }
+
+    void rawImageRefusesDamagedData()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(vendrel::platform::DecodeRawImage(data).isNull());
+    }
+
+    // The menu bar's overflow arrows, read when first drawn, are the style's
+    // own.
+    void overflowArrowsAreTheStyles()
+    {
+        const QMenuBar bar;
+        const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(proxy != nullptr);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(plain != nullptr);
+        for (const auto which :
+             {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+            const QIcon deferred = bar.style()->standardIcon(which);
+            const QIcon own = plain->standardIcon(which);
+            QVERIFY(!deferred.isNull());
+            QCOMPARE(deferred.availableSizes(), own.availableSizes());
+            QCOMPARE(deferred.pixmap(16).toImage(), own.pixmap(16).toImage());
+
+            const auto paint = [](const QIcon& icon) {
+                QImage painted(16, 16, QImage::Format_ARGB32_Premultiplied);
+                painted.fill(Qt::transparent);
+                QPainter painter(&painted);
+                icon.paint(&painter, painted.rect());
+                return painted;
+            };
+            QCOMPARE(paint(deferred), paint(own));
+        }
     }
 };
 

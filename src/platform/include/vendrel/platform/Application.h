@@ -36,7 +36,7 @@ public:
     static Application* Instance();
 
     // Prepares the toolkit: the program's icon from its resources
-    // (":/program/vendrel-64.png"), the fonts the forms are designed with (the
+    // (":/program/vendrel-64.raw", see RawImage.h), the fonts the forms are designed with (the
     // menus and message boxes take the forms' 8-point face too), and the
     // toolkit's own Russian texts, loaded when the first context menu or
     // message box opens. Throws Exception when the Windows-1251 converter
