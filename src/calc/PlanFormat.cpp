@@ -1,5 +1,7 @@
 #include "vendrel/calc/PlanFormat.h"
 
+#include "vendrel/calc/PlanText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -66,26 +68,9 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
-std::string OfLevel(const Exact& count, int level)
-{
-    return GroupThousands(count) + " шт. " + std::to_string(level) + " уровня";
-}
-
-// Whether any level of the plan has a sale value for its owned items.
-bool HasSaleValues(const Plan& plan)
-{
-    return std::any_of(plan.levels.begin(), plan.levels.end(),
-                       [](const LevelPlan& row) { return row.sell.has_value(); });
-}
-
 void WritePlanText(const Plan& plan, std::string& out)
 {
-    out += std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: ";
-    if (plan.budget) {
-        out += "на бюджет " + GroupThousands(*plan.budget) + " хватит на " + GroupThousands(plan.count) + " шт.\n\n";
-    } else {
-        out += "нужно " + GroupThousands(plan.count) + " шт.\n\n";
-    }
+    out += PlanHeading(plan, kTextSeparator) + "\n\n";
 
     const bool valued = HasSaleValues(plan);
     std::vector<std::string> header{"Уровень", "Цена"};
@@ -107,15 +92,7 @@ void WritePlanText(const Plan& plan, std::string& out)
 
     out += plan.steps.empty() ? "\nОбъединять ничего не нужно.\n" : "\nОбъединения, по порядку:\n";
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-        const MergeStep& step = plan.steps[i];
-        out += "  " + std::to_string(i + 1) + ". Собрать " + OfLevel(step.merges, step.level) + ": уйдёт ";
-        for (std::size_t j = 0; j < step.consumes.size(); ++j) {
-            if (j > 0) {
-                out += j + 1 == step.consumes.size() ? " и " : ", ";
-            }
-            out += OfLevel(step.consumes[j].count, step.consumes[j].level);
-        }
-        out += ".\n";
+        out += "  " + std::to_string(i + 1) + ". " + StepSentence(plan.steps[i], kTextSeparator) + '\n';
     }
 
     out += plan.shopping.empty() ? "\nПокупать ничего не нужно.\n" : "\nСписок покупок:\n";
@@ -124,14 +101,8 @@ void WritePlanText(const Plan& plan, std::string& out)
                GroupThousands(purchase.price) + " = " + GroupThousands(purchase.cost) + '\n';
     }
     out += "\nИтого: " + GroupThousands(plan.total) + '\n';
-    if (valued) {
-        out += "Свои предметы по цене продажи: " + GroupThousands(plan.ownedCost) + '\n';
-    }
-    for (const RouteCost& route : plan.references) {
-        out += "Всё из " + std::to_string(route.from) + " уровня: " + GroupThousands(route.cost) + '\n';
-    }
-    if (plan.saving) {
-        out += "Экономия: " + GroupThousands(*plan.saving) + '\n';
+    for (const std::string& note : PlanNotes(plan, kTextSeparator)) {
+        out += note + '\n';
     }
 }
 
@@ -386,16 +357,7 @@ std::optional<OutputFormat> OutputFormatByName(std::string_view name)
 
 std::string GroupThousands(const Exact& value)
 {
-    const std::string digits = ToDecimal(value);
-    const std::size_t sign = value < 0 ? 1 : 0;
-    std::string out = digits.substr(0, sign);
-    for (std::size_t i = sign; i < digits.size(); ++i) {
-        if (i > sign && (digits.size() - i) % 3 == 0) {
-            out += ' ';
-        }
-        out += digits[i];
-    }
-    return out;
+    return GroupThousands(value, kTextSeparator);
 }
 
 std::string FormatPlan(const Plan& plan, OutputFormat format)
@@ -405,8 +367,7 @@ std::string FormatPlan(const Plan& plan, OutputFormat format)
 
 std::string ShortageMessage(const Shortage& shortage)
 {
-    return "Плана нет: не хватает " + OfLevel(shortage.missing, shortage.level) + ", а у " +
-           std::to_string(shortage.level) + " уровня нет цены.";
+    return ShortageMessage(shortage, kTextSeparator);
 }
 
 std::string FormatCostTable(const CostTable& table, OutputFormat format)

@@ -1,0 +1,122 @@
+#include "vendrel/calc/PlanText.h"
+
+#include <algorithm>
+
+namespace vendrel::calc {
+
+namespace {
+
+std::string OfLevel(const Exact& count, int level, std::string_view separator)
+{
+    return GroupThousands(count, separator) + " шт. " + std::to_string(level) + " уровня";
+}
+
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+}
+
+// Offsets of the code points' first bytes.
+std::vector<std::size_t> CodePointStarts(std::string_view text)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i])) {
+            starts.push_back(i);
+        }
+    }
+    return starts;
+}
+
+} // namespace
+
+std::string GroupThousands(const Exact& value, std::string_view separator)
+{
+    const std::string digits = ToDecimal(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string out = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) {
+            out += separator;
+        }
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string PlanHeading(const Plan& plan, std::string_view separator)
+{
+    std::string out = std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: ";
+    if (plan.budget) {
+        out += "на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
+               GroupThousands(plan.count, separator) + " шт.";
+    } else {
+        out += "нужно " + GroupThousands(plan.count, separator) + " шт.";
+    }
+    return out;
+}
+
+std::string StepSentence(const MergeStep& step, std::string_view separator)
+{
+    std::string out = "Собрать " + OfLevel(step.merges, step.level, separator) + ": уйдёт ";
+    for (std::size_t j = 0; j < step.consumes.size(); ++j) {
+        if (j > 0) {
+            out += j + 1 == step.consumes.size() ? " и " : ", ";
+        }
+        out += OfLevel(step.consumes[j].count, step.consumes[j].level, separator);
+    }
+    return out + '.';
+}
+
+std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)
+{
+    std::vector<std::string> notes;
+    if (HasSaleValues(plan)) {
+        notes.push_back("Свои предметы по цене продажи: " + GroupThousands(plan.ownedCost, separator));
+    }
+    for (const RouteCost& route : plan.references) {
+        notes.push_back("Всё из " + std::to_string(route.from) + " уровня: " + GroupThousands(route.cost, separator));
+    }
+    if (plan.saving) {
+        notes.push_back("Экономия: " + GroupThousands(*plan.saving, separator));
+    }
+    return notes;
+}
+
+std::string PlanSummary(const Plan& plan, std::string_view separator)
+{
+    return PlanHeading(plan, separator) + " Итого: " + GroupThousands(plan.total, separator);
+}
+
+std::string ShortageMessage(const Shortage& shortage, std::string_view separator)
+{
+    return "Плана нет: не хватает " + OfLevel(shortage.missing, shortage.level, separator) + ", а у " +
+           std::to_string(shortage.level) + " уровня нет цены.";
+}
+
+bool HasSaleValues(const Plan& plan)
+{
+    return std::any_of(plan.levels.begin(), plan.levels.end(),
+                       [](const LevelPlan& row) { return row.sell.has_value(); });
+}
+
+std::string NumberRangeHint(NumberRange range, std::string_view separator)
+{
+    return "Нужно число от " + GroupThousands(range.low, separator) + " до " +
+           GroupThousands(range.high, separator);
+}
+
+std::string ShortenMiddle(std::string_view text, std::size_t limit)
+{
+    limit = std::max<std::size_t>(limit, 3);
+    const std::vector<std::size_t> starts = CodePointStarts(text);
+    if (starts.size() <= limit) {
+        return std::string(text);
+    }
+    const std::size_t kept = limit - 1; // the rest of the limit is the "…"
+    const std::size_t head = (kept + 1) / 2;
+    const std::size_t tail = kept - head;
+    return std::string(text.substr(0, starts[head])) + "…" + std::string(text.substr(starts[starts.size() - tail]));
+}
+
+} // namespace vendrel::calc

@@ -1,0 +1,52 @@
+#pragma once
+
+// The sentences and figures of a plan as people read them, shared by the
+// text output and the web page. Figures are grouped by thousands with the
+// given separator: a space in text output, a no-break space on the page (so
+// that "975 063 403" never breaks across lines).
+
+#include "vendrel/calc/Planner.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vendrel::calc {
+
+inline constexpr std::string_view kTextSeparator = " ";
+inline constexpr std::string_view kNoBreakSeparator = "\u00A0";
+
+// "1234567" → "1 234 567", "-4000" → "-4 000", with `separator` between groups.
+std::string GroupThousands(const Exact& value, std::string_view separator);
+
+// "Шары дракона, 7 уровень: нужно 3 шт." or, for a budget, "..., 7 уровень:
+// на бюджет 1 000 000 хватит на 5 шт."
+std::string PlanHeading(const Plan& plan, std::string_view separator);
+
+// One merge step: "Собрать 2 шт. 3 уровня: уйдёт 5 шт. 1 уровня и 1 шт. 2 уровня."
+std::string StepSentence(const MergeStep& step, std::string_view separator);
+
+// The lines under the total: the owned items' sale value (when any level has
+// one), each reference route ("Всё из 5 уровня: 120 000") and the saving.
+std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator);
+
+// One line for a plan, for a status bar or a screen reader: the heading and
+// the total, "Шары дракона, 7 уровень: нужно 3 шт. Итого: 192 000".
+std::string PlanSummary(const Plan& plan, std::string_view separator);
+
+// Why a plan is impossible, in one line: which level is missing and how many.
+std::string ShortageMessage(const Shortage& shortage, std::string_view separator);
+
+// Whether any level of the plan has a sale value for its owned items.
+bool HasSaleValues(const Plan& plan);
+
+// What a field of `range` takes, in Russian: "Нужно число от 0 до 2 147 483 647".
+std::string NumberRangeHint(NumberRange range, std::string_view separator);
+
+// `text` shortened to at most `limit` characters (UTF-8 code points, `limit`
+// at least 3) by cutting its middle out and putting "…" there; shorter texts
+// as they are.
+std::string ShortenMiddle(std::string_view text, std::size_t limit);
+
+} // namespace vendrel::calc
