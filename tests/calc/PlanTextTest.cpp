@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MiddleCase{"Cyrillic", "ЖЖЖЖЖЖЖЖЖЖ", 5, "ЖЖ…ЖЖ"},
                     MiddleCase{"FourByteCharacters", "\U0001F600\U0001F600\U0001F600\U0001F600", 3,
                                "\U0001F600…\U0001F600"},
-                    MiddleCase{"LimitBelowThree", "abcdef", 0, "ab…f"}),
+                    MiddleCase{"LimitBelowThree", "abcdef", 0, "a…f"}),
     [](const testing::TestParamInfo<MiddleCase>& param) { return param.param.name; });
 
 } // namespace
