@@ -1,9 +1,10 @@
 // The calculation library for the web page: a few functions that take the
-// page's texts and return plain JavaScript values. Every rule and every
+// page's texts and return plain JavaScript values. Every rule, text and
 // conversion is the library's; the page only shows what comes back.
 
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/PlanText.h"
 #include "vendrel/calc/Planner.h"
 #include "vendrel/calc/StoneReport.h"
 #include "vendrel/platform/Exception.h"
@@ -21,6 +22,34 @@
 namespace {
 
 using emscripten::val;
+using vendrel::calc::Exact;
+using vendrel::calc::kNoBreakSeparator;
+
+// A conversion error longer than this is shown cut in the middle, with the
+// whole text on request.
+constexpr std::size_t kShownErrorLength = 160;
+
+std::string Grouped(const Exact& value)
+{
+    return vendrel::calc::GroupThousands(value, kNoBreakSeparator);
+}
+
+val Strings(const std::vector<std::string>& texts)
+{
+    val array = val::array();
+    for (const std::string& text : texts) {
+        array.call<void>("push", text);
+    }
+    return array;
+}
+
+val Range(vendrel::calc::NumberRange range)
+{
+    val out = val::object();
+    out.set("low", static_cast<double>(range.low));
+    out.set("high", static_cast<double>(range.high));
+    return out;
+}
 
 // Report lines are Windows-1251 bytes; the page decodes them.
 val LinesOf(const vendrel::calc::ReportLines& lines)
@@ -34,7 +63,8 @@ val LinesOf(const vendrel::calc::ReportLines& lines)
 }
 
 // Converts the fields in order, as the window does, and builds a report; a
-// field that does not convert gives the window's message instead.
+// field that does not convert gives the window's message instead (whole,
+// and cut to a length the page shows).
 template <typename Build> val Report(const std::vector<std::string>& fields, Build build)
 {
     val result = val::object();
@@ -45,7 +75,9 @@ template <typename Build> val Report(const std::vector<std::string>& fields, Bui
         }
         result.set("lines", LinesOf(build(values)));
     } catch (const vendrel::platform::EConvertError& error) {
-        result.set("error", vendrel::platform::ErrorDisplayText(error.Message()));
+        const std::string message = vendrel::platform::ErrorDisplayText(error.Message());
+        result.set("error", message);
+        result.set("shortError", vendrel::calc::ShortenMiddle(message, kShownErrorLength));
     } catch (const std::exception&) {
         result.set("invalid", true); // a level index outside the list, say
     }
@@ -64,6 +96,34 @@ val StoneReport(const std::string& price1, const std::string& price5, const std:
     return Report({price1, price5, count}, [&](const std::vector<std::int64_t>& v) {
         return vendrel::calc::BuildStoneReport(v[0], v[1], v[2], levelIndex);
     });
+}
+
+// What the page builds its controls from and checks its fields by.
+val Rules()
+{
+    using namespace vendrel::calc;
+    val rules = val::object();
+    rules.set("targetLevels", Range(kTargetLevels));
+    rules.set("itemLevels", Range(kItemLevels));
+    rules.set("numbers", Range(kPlanNumbers));
+    rules.set("numberHint", NumberRangeHint(kPlanNumbers, kNoBreakSeparator));
+    val families = val::array();
+    for (const Family* family : {&OrbFamily(), &StoneFamily()}) {
+        val entry = val::object();
+        entry.set("name", std::string(family->name));
+        entry.set("title", std::string(family->title));
+        families.call<void>("push", entry);
+    }
+    rules.set("families", families);
+    val defaults = val::object();
+    defaults.set("family", std::string(kPlanDefaults.family));
+    defaults.set("level", std::to_string(kPlanDefaults.level));
+    defaults.set("count", std::to_string(kPlanDefaults.count));
+    val prices = val::object();
+    prices.set(std::to_string(kPlanDefaults.pricedLevel), std::to_string(kPlanDefaults.price));
+    defaults.set("prices", prices);
+    rules.set("defaults", defaults);
+    return rules;
 }
 
 bool IsPlanNumber(const std::string& text)
@@ -97,18 +157,69 @@ template <typename Store> bool ReadLevels(const val& texts, Store store)
     return true;
 }
 
-// The plan as `vendrel-calc plan --format json` prints it (with each
-// level's sale value and what is left, the owned items' value and, for a
-// budget, the count it buys), or why there is none: {json} or {shortage} or
-// {invalid: true}. A non-empty `budget` stands for `--budget`, and `count`
-// is then ignored.
+val Optional(const std::optional<std::int64_t>& value)
+{
+    return value ? val(Grouped(*value)) : val::null();
+}
+
+// A possible plan as the page shows it: every figure grouped with no-break
+// spaces, the sentences, and the whole plan as the command line's text.
+val PlanView(const vendrel::calc::Plan& plan)
+{
+    using namespace vendrel::calc;
+    val view = val::object();
+    view.set("heading", PlanHeading(plan, kNoBreakSeparator));
+    view.set("summary", PlanSummary(plan, kNoBreakSeparator));
+    view.set("total", Grouped(plan.total));
+    view.set("ownedCost", Grouped(plan.ownedCost));
+    view.set("valued", HasSaleValues(plan));
+    view.set("count", std::to_string(plan.count));
+    view.set("countShown", Grouped(plan.count));
+    view.set("budgeted", plan.budget.has_value());
+    val levels = val::array();
+    for (const LevelPlan& row : plan.levels) {
+        val entry = val::object();
+        entry.set("level", row.level);
+        entry.set("price", Optional(row.price));
+        entry.set("sell", Optional(row.sell));
+        entry.set("owned", Grouped(row.owned));
+        entry.set("used", Grouped(row.used));
+        entry.set("bought", Grouped(row.bought));
+        entry.set("merged", Grouped(row.merged));
+        entry.set("left", Grouped(row.left));
+        levels.call<void>("push", entry);
+    }
+    view.set("levels", levels);
+    std::vector<std::string> steps;
+    for (const MergeStep& step : plan.steps) {
+        steps.push_back(StepSentence(step, kNoBreakSeparator));
+    }
+    view.set("steps", Strings(steps));
+    val shopping = val::array();
+    for (const Purchase& purchase : plan.shopping) {
+        val entry = val::object();
+        entry.set("level", purchase.level);
+        entry.set("count", Grouped(purchase.count));
+        entry.set("price", Grouped(purchase.price));
+        entry.set("cost", Grouped(purchase.cost));
+        shopping.call<void>("push", entry);
+    }
+    view.set("shopping", shopping);
+    view.set("notes", Strings(PlanNotes(plan, kNoBreakSeparator)));
+    view.set("text", FormatPlan(plan, OutputFormat::Text));
+    return view;
+}
+
+// The plan for the page's fields (PlanView), or why there is none:
+// {shortage} or {invalid: true}. A non-empty `budget` stands for
+// `--budget`, and `count` is then ignored.
 val Plan(const std::string& family, const std::string& level, const std::string& count, const val& prices,
          const val& owned, const val& sell, const std::string& budget)
 {
     val result = val::object();
     vendrel::calc::PlanRequest request;
     request.family = vendrel::calc::FamilyByName(family);
-    const auto target = vendrel::calc::ParsePlanNumber(level);
+    const auto target = vendrel::calc::ParseNumberIn(level, vendrel::calc::kTargetLevels);
     const bool budgeted = !budget.empty();
     const auto wanted = vendrel::calc::ParsePlanNumber(budgeted ? budget : count);
     const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
@@ -126,34 +237,67 @@ val Plan(const std::string& family, const std::string& level, const std::string&
     }
     vendrel::calc::Plan plan;
     try {
-        plan = vendrel::calc::MakePlan(request); // checks the family and the level's range
+        plan = vendrel::calc::MakePlan(request); // checks the family
     } catch (const std::exception&) {
         result.set("invalid", true);
         return result;
     }
     if (!plan.Possible()) {
-        result.set("shortage", vendrel::calc::ShortageMessage(*plan.shortage));
+        result.set("shortage", vendrel::calc::ShortageMessage(*plan.shortage, kNoBreakSeparator));
         return result;
     }
-    result.set("json", vendrel::calc::FormatPlan(plan, vendrel::calc::OutputFormat::Json));
+    return PlanView(plan);
+}
+
+val DigitsOrNull(const std::optional<vendrel::calc::Exact>& value)
+{
+    return value ? val(vendrel::calc::ToDecimal(*value)) : val::null();
+}
+
+// The unit cost of every level, by the cheapest way and by each reference
+// route, for the chart and its table: {series: [{title}], rows: [{level,
+// how, bought, costs: [digits or null], shown: [grouped or ""]}]}; {invalid: true}
+// for a bad family or price.
+val CostTable(const std::string& family, const val& prices)
+{
+    using namespace vendrel::calc;
+    val result = val::object();
+    Prices read{};
+    const Family* chosen = FamilyByName(family);
+    if (chosen == nullptr || !ReadLevels(prices, [&](std::size_t at, std::int64_t v) { read[at] = v; })) {
+        result.set("invalid", true);
+        return result;
+    }
+    const vendrel::calc::CostTable table = MakeCostTable(*chosen, read);
+    std::vector<std::string> titles{std::string(kCheapestTitle)};
+    for (const ReferenceRoute& route : chosen->routes) {
+        titles.push_back(RouteTitle(route.from));
+    }
+    result.set("series", Strings(titles));
+    val rows = val::array();
+    for (const TableRow& row : table.rows) {
+        val entry = val::object();
+        entry.set("level", row.level);
+        entry.set("how", row.unit.cost ? val(std::string(SourceTitle(row.unit.source))) : val::null());
+        entry.set("bought", row.unit.cost.has_value() && row.unit.source == Source::Buy);
+        val costs = val::array();
+        val shown = val::array();
+        costs.call<void>("push", DigitsOrNull(row.unit.cost));
+        shown.call<void>("push", row.unit.cost ? Grouped(*row.unit.cost) : std::string());
+        for (const auto& route : row.routes) {
+            costs.call<void>("push", DigitsOrNull(route));
+            shown.call<void>("push", route ? Grouped(*route) : std::string());
+        }
+        entry.set("costs", costs);
+        entry.set("shown", shown);
+        rows.call<void>("push", entry);
+    }
+    result.set("rows", rows);
     return result;
 }
 
-// The cost table as `vendrel-calc table --format json` prints it; an empty
-// text for a bad family or price.
-std::string CostTable(const std::string& family, const val& prices)
-{
-    vendrel::calc::Prices read{};
-    const vendrel::calc::Family* chosen = vendrel::calc::FamilyByName(family);
-    if (chosen == nullptr || !ReadLevels(prices, [&](std::size_t at, std::int64_t v) { read[at] = v; })) {
-        return {};
-    }
-    return vendrel::calc::FormatCostTable(vendrel::calc::MakeCostTable(*chosen, read),
-                                          vendrel::calc::OutputFormat::Json);
-}
-
-// "1234567" as the text output writes it: "1 234 567"; an empty text for
-// anything but a whole number.
+// "1234567" as the page shows it: "1 234 567" with no-break spaces; an
+// empty text for anything but a whole number.
 std::string GroupThousands(const std::string& digits)
 {
     const std::string_view magnitude = std::string_view(digits).substr(digits.starts_with('-') ? 1 : 0);
@@ -161,13 +305,14 @@ std::string GroupThousands(const std::string& digits)
         magnitude.find_first_not_of("0123456789") != std::string_view::npos) {
         return {};
     }
-    return vendrel::calc::GroupThousands(vendrel::calc::Exact(digits));
+    return Grouped(Exact(digits));
 }
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(vendrel)
 {
+    emscripten::function("rules", &Rules);
     emscripten::function("orbReport", &OrbReport);
     emscripten::function("stoneReport", &StoneReport);
     emscripten::function("isPlanNumber", &IsPlanNumber);

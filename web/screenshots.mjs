@@ -5,7 +5,7 @@ import { start } from './tests/browser.mjs';
 
 const out = process.argv[2] ?? 'docs/screenshots';
 const TABS = [['orb', 'Шары дракона'], ['stone', 'Камни и яшма'], ['plan', 'Планировщик']];
-const SIZES = [['desktop', { width: 1024, height: 900 }], ['phone', { width: 360, height: 640 }]];
+const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 360, height: 640 }]];
 
 const site = await start();
 try {

@@ -75,7 +75,7 @@ std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)
         notes.push_back("Свои предметы по цене продажи: " + GroupThousands(plan.ownedCost, separator));
     }
     for (const RouteCost& route : plan.references) {
-        notes.push_back("Всё из " + std::to_string(route.from) + " уровня: " + GroupThousands(route.cost, separator));
+        notes.push_back(RouteTitle(route.from) + ": " + GroupThousands(route.cost, separator));
     }
     if (plan.saving) {
         notes.push_back("Экономия: " + GroupThousands(*plan.saving, separator));
@@ -86,6 +86,16 @@ std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)
 std::string PlanSummary(const Plan& plan, std::string_view separator)
 {
     return PlanHeading(plan, separator) + " Итого: " + GroupThousands(plan.total, separator);
+}
+
+std::string RouteTitle(int from)
+{
+    return "Всё из " + std::to_string(from) + " уровня";
+}
+
+std::string_view SourceTitle(Source source)
+{
+    return source == Source::Buy ? "купить" : "собрать";
 }
 
 std::string ShortageMessage(const Shortage& shortage, std::string_view separator)

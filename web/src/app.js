@@ -7,6 +7,7 @@ import 'uplot/dist/uPlot.min.css';
 import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
 import { initPlanner } from './planner.js';
+import { buildCalculatorLevels } from './controls.js';
 
 // The calculation library, or none when it cannot be loaded (blocked, a
 // failed download, a browser without WebAssembly).
@@ -32,7 +33,9 @@ async function start() {
     failure.hidden = false;
     return;
   }
+  const rules = lib.rules();
   for (const form of document.querySelectorAll('form.calculator')) {
+    buildCalculatorLevels(form.querySelector('fieldset.levels'), rules);
     initCalculator(form, lib);
     // "РАСЧЕТ" stays disabled in the markup until the library can answer it.
     form.querySelector('button[type="submit"]').disabled = false;

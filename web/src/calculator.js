@@ -20,6 +20,21 @@ export function keepTypedDigits(field) {
   });
 }
 
+// The library's message, cut in the middle when long (as the window's box
+// cuts it), with the whole text one click away.
+function showError(box, result) {
+  box.replaceChildren(result.shortError);
+  if (result.shortError === result.error) return;
+  const whole = document.createElement('details');
+  const summary = document.createElement('summary');
+  summary.textContent = 'Показать полностью';
+  const text = document.createElement('p');
+  text.className = 'whole-error';
+  text.textContent = result.error;
+  whole.append(summary, text);
+  box.append(whole);
+}
+
 export function initCalculator(form, lib) {
   const fields = [...form.querySelectorAll('.field input')];
   const error = form.querySelector('.error');
@@ -34,10 +49,10 @@ export function initCalculator(form, lib) {
       ? lib.orbReport(texts[0], texts[1], level)
       : lib.stoneReport(texts[0], texts[1], texts[2], level);
     if (result.error !== undefined) {
-      error.textContent = result.error;
+      showError(error, result);
       return;
     }
-    error.textContent = '';
+    error.replaceChildren();
     report.value = result.lines.map((bytes) => windows1251.decode(bytes)).join('\n');
     // Announced politely: the last line is the total.
     status.textContent = `Отчёт готов. ${report.value.split('\n').at(-1)}`;

@@ -1,45 +1,126 @@
 // The unit cost of every level by the cheapest way and by each reference
-// route, on a logarithmic scale. The lines differ in dash and marker as well
-// as colour, so the chart reads without colour.
+// route, on a logarithmic scale, with the levels where buying is cheapest
+// marked. The lines differ in width and dash as well as colour, so the chart
+// reads without colour and a route that coincides with the cheapest way
+// still shows; the legend shows the dashes, and the values at the pointer.
 
-const SERIES = [
-  { key: 'unit_cost', label: 'Дешевле всего', stroke: '#1f4e9c', dash: [], points: 6 },
-  { key: 'level1_route', label: 'Всё из 1 уровня', stroke: '#9c3b1f', dash: [8, 4], points: 4 },
-  { key: 'level5_route', label: 'Всё из 5 уровня', stroke: '#2f7a2f', dash: [2, 3], points: 3 },
+const STYLES = [
+  { stroke: 'rgba(31, 78, 156, 0.45)', width: 7, dash: [], marker: 'solid' },
+  { stroke: '#9c3b1f', width: 2, dash: [8, 4], marker: 'dashed' },
+  { stroke: '#2f7a2f', width: 2, dash: [2, 3], marker: 'dotted' },
 ];
+const BOUGHT = { label: 'Выгоднее купить', stroke: '#1a1a1a', fill: '#e08a00' };
+const HEIGHT = 260;
 
-let chart = null;
+// A log scale has no place for zero or a missing cost: those are gaps.
+const valueOf = (digits) => (digits === null || Number(digits) <= 0 ? null : Number(digits));
 
-export function drawChart(host, table, uPlot, lib) {
-  const levels = table.rows.map((row) => row.level);
-  // A log scale has no place for zero or a missing cost: those are gaps.
-  const valueOf = (text) => (text === null || Number(text) <= 0 ? null : Number(text));
-  const shown = SERIES.filter((s) => table.rows.some((row) => valueOf(row[s.key]) !== null));
-  const data = [levels, ...shown.map((s) => table.rows.map((row) => valueOf(row[s.key])))];
-  const width = Math.max(280, Math.min(host.clientWidth || 640, 720));
-  const options = {
-    width,
-    height: 260,
-    scales: { x: { time: false }, y: { distr: 3 } },
-    legend: { live: false },
-    axes: [
-      { label: 'Уровень' },
-      {
-        label: 'Цена одной штуки',
-        size: 90,
-        // Powers of ten only; the ticks between them stay unlabelled.
-        values: (_, ticks) => ticks.map((v) => {
-          const power = Math.log10(v);
-          return v >= 1 && Math.abs(power - Math.round(power)) < 1e-9 ? lib.groupThousands(String(Math.round(v))) : '';
-        }),
+export class CostChart {
+  constructor(host, uPlot, lib) {
+    this.host = host;
+    this.uPlot = uPlot;
+    this.lib = lib;
+    this.plot = null;
+    // The chart follows its box: a phone turned, a window resized.
+    new ResizeObserver(() => this.fit()).observe(host);
+  }
+
+  width() {
+    return Math.floor(this.host.clientWidth);
+  }
+
+  fit() {
+    if (this.plot && this.width() > 0 && this.width() !== this.plot.width) {
+      this.plot.setSize({ width: this.width(), height: HEIGHT });
+    }
+  }
+
+  clear() {
+    this.plot?.destroy();
+    this.plot = null;
+    this.host.replaceChildren();
+  }
+
+  // Draws `table` (the library's cost table); false when it has no cost to
+  // draw. Only called while the chart's box is shown, so its width is real.
+  draw(table) {
+    this.clear();
+    const rows = table.rows;
+    const shown = table.series
+      .map((title, k) => ({ title, k, style: STYLES[k % STYLES.length] }))
+      .filter(({ k }) => rows.some((row) => valueOf(row.costs[k]) !== null));
+    if (shown.length === 0) return false;
+    const levels = rows.map((row) => row.level);
+    const bought = rows.map((row) => (row.bought ? valueOf(row.costs[0]) : null));
+    const exact = (k) => (_, value, __, idx) => (idx === null || idx === undefined ? '' : rows[idx].shown[k] || '—');
+    const options = {
+      width: this.width(),
+      height: HEIGHT,
+      scales: { x: { time: false, range: [levels[0] - 0.5, levels.at(-1) + 0.5] }, y: { distr: 3 } },
+      legend: {
+        live: true,
+        markers: {
+          dash: (_, i) => (i === 0 ? 'solid' : (i <= shown.length ? shown[i - 1].style.marker : 'solid')),
+          fill: (_, i) => (i === shown.length + 1 ? BOUGHT.fill : 'transparent'),
+        },
       },
-    ],
-    series: [
-      { label: 'Уровень' },
-      ...shown.map((s) => ({ label: s.label, stroke: s.stroke, dash: s.dash, width: 2, points: { size: s.points } })),
-    ],
-  };
-  if (chart) chart.destroy();
-  host.replaceChildren();
-  chart = new uPlot(options, data, host);
+      axes: [
+        {
+          label: 'Уровень',
+          // Whole levels only, every one labelled.
+          splits: () => levels,
+          values: (_, splits) => splits.map(String),
+        },
+        {
+          label: 'Цена одной штуки',
+          size: 90,
+          // Powers of ten only; the ticks between them stay unlabelled.
+          values: (_, ticks) => ticks.map((v) => {
+            const power = Math.log10(v);
+            return v >= 1 && Math.abs(power - Math.round(power)) < 1e-9 ? this.lib.groupThousands(String(Math.round(v))) : '';
+          }),
+        },
+      ],
+      series: [
+        { label: 'Уровень', value: (_, value) => (value === null || value === undefined ? '' : String(value)) },
+        ...shown.map(({ title, k, style }) => ({
+          label: title, stroke: style.stroke, width: style.width, dash: style.dash, value: exact(k), points: { show: false },
+        })),
+        {
+          label: BOUGHT.label,
+          stroke: BOUGHT.stroke,
+          paths: () => null,
+          value: (_, value, __, idx) => {
+            if (idx === null || idx === undefined) return '';
+            return value === null || value === undefined ? 'нет' : 'да';
+          },
+          points: { show: true, size: 9, width: 1.5, stroke: BOUGHT.stroke, fill: BOUGHT.fill },
+        },
+      ],
+    };
+    const data = [levels, ...shown.map(({ k }) => rows.map((row) => valueOf(row.costs[k]))), bought];
+    this.plot = new this.uPlot(options, data, this.host);
+    return true;
+  }
+}
+
+// The same numbers as a table, for screen readers and for reading off.
+export function fillCostTable(table, costs) {
+  const head = document.createElement('tr');
+  for (const title of ['Ур.', ...costs.series, 'Как дешевле']) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = title;
+    head.append(th);
+  }
+  table.tHead.replaceChildren(head);
+  table.tBodies[0].replaceChildren(...costs.rows.map((row) => {
+    const tr = document.createElement('tr');
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = String(row.level);
+    tr.append(th);
+    for (const text of [...row.shown, row.how ?? '']) tr.insertCell().textContent = text || '—';
+    return tr;
+  }));
 }

@@ -1,67 +1,109 @@
 // The planner tab: its inputs, kept in the browser and in the address's
-// fragment; the plan and the cost chart, recomputed as the inputs change.
+// fragment; the plan, the per-level table and the cost chart, recomputed as
+// the inputs change while the tab is shown.
 
 import { keepTypedDigits } from './calculator.js';
-import { drawChart } from './chart.js';
+import { CostChart, fillCostTable } from './chart.js';
+import { buildPlannerControls } from './controls.js';
 
-const LEVELS = 12;
 const STORAGE_KEY = 'vendrel.planner';
-const INVALID = 'Нужно число от 0 до 2147483647';
+const FRAGMENT = '#plan';
+// A screen reader hears the summary once typing pauses this long.
+const ANNOUNCE_DELAY_MS = 700;
+const PER_LEVEL = [['prices', 'price', 'p'], ['have', 'have', 'h'], ['sell', 'sell', 's']];
 
-// The inputs as plain data: {family, level, count, prices[12], have[12]}.
-function readInputs(panel) {
+const $ = (panel, selector) => panel.querySelector(selector);
+
+// The inputs as plain data: {family, level, count, budget, valued,
+// prices[], have[], sell[]} (one text per item level).
+function readInputs(panel, levels) {
+  const inputs = {
+    family: $(panel, 'input[name="family"]:checked')?.value ?? '',
+    level: $(panel, '#plan-level').value,
+    count: $(panel, '#plan-count').value,
+    budget: $(panel, '#plan-budget').value,
+    valued: $(panel, '#plan-valued').checked,
+  };
+  for (const [key, prefix] of PER_LEVEL) inputs[key] = levels.map((level) => $(panel, `#${prefix}-${level}`).value);
+  return inputs;
+}
+
+// The starting inputs: the library's defaults, every other field empty.
+// A link starts from these too, so what it does not name is never taken
+// from what the recipient has stored.
+function defaultInputs(rules, levels) {
+  const empty = () => levels.map(() => '');
   return {
-    family: panel.querySelector('input[name="family"]:checked').value,
-    level: panel.querySelector('#plan-level').value,
-    count: panel.querySelector('#plan-count').value,
-    prices: Array.from({ length: LEVELS }, (_, i) => panel.querySelector(`#price-${i + 1}`).value),
-    have: Array.from({ length: LEVELS }, (_, i) => panel.querySelector(`#have-${i + 1}`).value),
+    family: rules.defaults.family,
+    level: rules.defaults.level,
+    count: rules.defaults.count,
+    budget: '',
+    valued: false,
+    prices: levels.map((level) => rules.defaults.prices[level] ?? ''),
+    have: empty(),
+    sell: empty(),
   };
 }
 
-// Applies whatever of `saved` is well formed, field by field; anything else
-// is ignored. `saved` may come from a link, so nothing in it is trusted.
-function applyInputs(panel, saved, lib) {
-  if (saved === null || typeof saved !== 'object') return;
-  const isNumber = (value) => typeof value === 'string' && value.length <= 10 && lib.isPlanNumber(value);
-  if (saved.family === 'orb' || saved.family === 'stone') {
-    panel.querySelector(`input[name="family"][value="${saved.family}"]`).checked = true;
+function writeInputs(panel, inputs, levels) {
+  for (const radio of panel.querySelectorAll('input[name="family"]')) radio.checked = radio.value === inputs.family;
+  $(panel, '#plan-level').value = inputs.level;
+  $(panel, '#plan-count').value = inputs.count;
+  $(panel, '#plan-budget').value = inputs.budget;
+  $(panel, '#plan-valued').checked = inputs.valued;
+  for (const [key, prefix] of PER_LEVEL) {
+    levels.forEach((level, i) => { $(panel, `#${prefix}-${level}`).value = inputs[key][i]; });
   }
-  const level = panel.querySelector('#plan-level');
-  if (isNumber(saved.level) && [...level.options].some((o) => o.value === saved.level)) level.value = saved.level;
-  if (isNumber(saved.count)) panel.querySelector('#plan-count').value = saved.count;
-  for (const [key, prefix] of [['prices', 'price'], ['have', 'have']]) {
-    if (!Array.isArray(saved[key])) continue;
-    saved[key].slice(0, LEVELS).forEach((value, i) => {
-      if (value === '' || isNumber(value)) panel.querySelector(`#${prefix}-${i + 1}`).value = value;
+}
+
+// `base` with whatever of `given` is well formed, value by value; `given`
+// may come from a link or from storage, so nothing in it is trusted.
+function merged(base, given, rules, lib) {
+  const out = structuredClone(base);
+  if (given === null || typeof given !== 'object') return out;
+  const isNumber = (value) => typeof value === 'string' && lib.isPlanNumber(value);
+  if (rules.families.some((family) => family.name === given.family)) out.family = given.family;
+  if (isNumber(given.level) && Number(given.level) >= rules.targetLevels.low && Number(given.level) <= rules.targetLevels.high) {
+    out.level = String(Number(given.level));
+  }
+  if (isNumber(given.count)) out.count = given.count;
+  if (given.budget === '' || isNumber(given.budget)) out.budget = given.budget;
+  if (typeof given.valued === 'boolean') out.valued = given.valued;
+  for (const [key] of PER_LEVEL) {
+    if (!Array.isArray(given[key])) continue;
+    given[key].slice(0, out[key].length).forEach((value, i) => {
+      if (value === '' || isNumber(value)) out[key][i] = value;
     });
   }
+  return out;
 }
 
-// The fragment: #plan&f=orb&l=7&n=3&p1=1000&h6=1
-function toFragment(inputs) {
+// The fragment: #plan&f=orb&l=7&n=3&p1=1000&h6=1 (b: budget, v=1: sale
+// values shown, s<k>: sale values).
+function toFragment(inputs, levels) {
   const params = new URLSearchParams({ f: inputs.family, l: inputs.level, n: inputs.count });
-  inputs.prices.forEach((v, i) => v !== '' && params.set(`p${i + 1}`, v));
-  inputs.have.forEach((v, i) => v !== '' && params.set(`h${i + 1}`, v));
-  return `#plan&${params}`;
+  if (inputs.budget !== '') params.set('b', inputs.budget);
+  if (inputs.valued) params.set('v', '1');
+  for (const [key, , letter] of PER_LEVEL) {
+    inputs[key].forEach((value, i) => value !== '' && params.set(`${letter}${levels[i]}`, value));
+  }
+  return `${FRAGMENT}&${params}`;
 }
 
-function fromFragment(hash) {
-  if (!hash.startsWith('#plan')) return null;
+// The inputs a fragment names, or null when it is not the planner's.
+function fromFragment(hash, levels) {
+  if (hash !== FRAGMENT && !hash.startsWith(`${FRAGMENT}&`)) return null;
   let params;
   try {
-    params = new URLSearchParams(hash.slice('#plan'.length).replace(/^&/, ''));
+    params = new URLSearchParams(hash.slice(FRAGMENT.length + 1));
   } catch {
-    return null;
+    return {};
   }
   const pick = (name) => params.get(name) ?? undefined;
-  return {
-    family: pick('f'),
-    level: pick('l'),
-    count: pick('n'),
-    prices: Array.from({ length: LEVELS }, (_, i) => pick(`p${i + 1}`) ?? ''),
-    have: Array.from({ length: LEVELS }, (_, i) => pick(`h${i + 1}`) ?? ''),
-  };
+  const given = { family: pick('f'), level: pick('l'), count: pick('n'), budget: pick('b') };
+  if (params.has('v')) given.valued = params.get('v') === '1';
+  for (const [key, , letter] of PER_LEVEL) given[key] = levels.map((level) => pick(`${letter}${level}`) ?? '');
+  return given;
 }
 
 function loadSaved() {
@@ -73,100 +115,168 @@ function loadSaved() {
 }
 
 // Marks the fields whose text is not a number in range; true if none is.
-function checkFields(panel, lib) {
+// The count may be empty only while a budget stands in for it.
+function checkFields(panel, rules, lib, inputs) {
   let valid = true;
-  for (const field of panel.querySelectorAll('#planner input:not([type="radio"])')) {
-    const optional = field.id !== 'plan-count';
+  for (const field of panel.querySelectorAll('#planner input[inputmode="numeric"]')) {
+    const optional = field.id !== 'plan-count' || inputs.budget !== '';
     const ok = (optional && field.value === '') || lib.isPlanNumber(field.value);
     field.setAttribute('aria-invalid', String(!ok));
-    document.getElementById(`${field.id}-error`).textContent = ok ? '' : INVALID;
+    document.getElementById(`${field.id}-error`).textContent = ok ? '' : rules.numberHint;
     valid &&= ok;
   }
   return valid;
 }
 
-function cell(row, text) {
-  const td = row.insertCell();
-  td.textContent = text;
-  return td;
+function cells(row, texts) {
+  for (const text of texts) row.insertCell().textContent = text;
 }
 
-function showPlan(panel, plan, lib) {
-  const group = (digits) => lib.groupThousands(digits);
-  panel.querySelector('#plan-total').textContent = group(plan.total);
-  const steps = panel.querySelector('#plan-steps');
-  steps.replaceChildren(...plan.steps.map((step) => {
-    const item = document.createElement('li');
-    const parts = step.consumes.map((part) => `${group(part.count)} шт. ${part.level} уровня`);
-    const list = parts.length > 1 ? `${parts.slice(0, -1).join(', ')} и ${parts.at(-1)}` : parts[0];
-    item.textContent = `Собрать ${group(step.merges)} шт. ${step.level} уровня: уйдёт ${list}.`;
-    return item;
-  }));
-  const shopping = panel.querySelector('#plan-shopping tbody');
+function items(list, texts, tag = 'li') {
+  list.replaceChildren(...texts.map((text) => Object.assign(document.createElement(tag), { textContent: text })));
+}
+
+function showPlan(panel, plan) {
+  $(panel, '#plan-total').textContent = plan.total;
+  $(panel, '#plan-owned').textContent = plan.ownedCost;
+  $(panel, '#plan-owned-line').hidden = !plan.valued;
+  $(panel, '#plan-fits').textContent = plan.budgeted ? plan.countShown : '';
+  $(panel, '#plan-fits-use').dataset.count = plan.count;
+  $(panel, '#plan-fits-line').hidden = !plan.budgeted;
+  $(panel, '#plan-message').textContent = '';
+  items($(panel, '#plan-steps'), plan.steps);
+  const shopping = $(panel, '#plan-shopping tbody');
   shopping.replaceChildren();
   for (const purchase of plan.shopping) {
-    const row = shopping.insertRow();
-    cell(row, String(purchase.level));
-    cell(row, group(purchase.count));
-    cell(row, group(purchase.price));
-    cell(row, group(purchase.cost));
+    cells(shopping.insertRow(), [String(purchase.level), purchase.count, purchase.price, purchase.cost]);
   }
-  const references = panel.querySelector('#plan-references');
-  const lines = plan.references.map((r) => `Всё из ${r.route.slice('level-'.length)} уровня: ${group(r.cost)}`);
-  if (plan.saving !== null) lines.push(`Экономия: ${group(plan.saving)}`);
-  references.replaceChildren(...lines.map((text) => {
-    const item = document.createElement('li');
-    item.textContent = text;
-    return item;
-  }));
+  const levels = $(panel, '#plan-levels tbody');
+  levels.replaceChildren();
+  for (const row of plan.levels) {
+    cells(levels.insertRow(), [String(row.level), row.used, row.bought, row.merged, row.left]);
+  }
+  items($(panel, '#plan-references'), plan.notes);
 }
 
 function clearPlan(panel, message) {
-  panel.querySelector('#plan-total').textContent = '—';
-  panel.querySelector('#plan-message').textContent = message;
-  panel.querySelector('#plan-steps').replaceChildren();
-  panel.querySelector('#plan-shopping tbody').replaceChildren();
-  panel.querySelector('#plan-references').replaceChildren();
+  $(panel, '#plan-total').textContent = '—';
+  $(panel, '#plan-owned-line').hidden = true;
+  $(panel, '#plan-fits-line').hidden = true;
+  $(panel, '#plan-message').textContent = message;
+  for (const list of ['#plan-steps', '#plan-shopping tbody', '#plan-levels tbody', '#plan-references']) {
+    $(panel, list).replaceChildren();
+  }
 }
 
 export function initPlanner(panel, lib, uPlot) {
-  const form = panel.querySelector('#planner');
+  const rules = lib.rules();
+  const levels = buildPlannerControls(panel, rules);
+  const form = $(panel, '#planner');
   for (const field of form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field);
+  const chart = new CostChart($(panel, '#plan-chart'), uPlot, lib);
+  const chartMessage = $(panel, '#plan-chart-message');
+  const announcer = $(panel, '#plan-announce');
+  let announceTimer = 0;
+  let planText = '';
+
+  const shown = () => !panel.hidden;
+  const putInAddress = (inputs) => history.replaceState(null, '', toFragment(inputs, levels));
+
+  const drawChart = (inputs, valid) => {
+    const costs = valid ? lib.costTable(inputs.family, inputs.prices) : { invalid: true };
+    let message = '';
+    if (costs.invalid) {
+      message = 'График появится, когда все поля будут заполнены верно.';
+    } else {
+      fillCostTable($(panel, '#plan-costs-table'), costs);
+      if (!chart.draw(costs)) message = 'Нет ни одной цены больше нуля: графику нечего показать.';
+    }
+    if (message) chart.clear();
+    chartMessage.textContent = message;
+    chartMessage.hidden = message === '';
+    $(panel, '#plan-costs').hidden = costs.invalid === true;
+  };
 
   const update = () => {
-    const inputs = readInputs(panel);
+    const inputs = readInputs(panel, levels);
+    form.classList.toggle('valued', inputs.valued);
     try {
       localStorage.setItem(STORAGE_KEY, JSON.stringify(inputs));
     } catch {
       // storage may be off; the fragment still carries the plan
     }
-    if (location.hash.startsWith('#plan') || document.getElementById('tab-plan').getAttribute('aria-selected') === 'true') {
-      history.replaceState(null, '', toFragment(inputs));
+    putInAddress(inputs);
+    const valid = checkFields(panel, rules, lib, inputs);
+    let summary;
+    if (!valid) {
+      summary = 'Исправьте отмеченные поля.';
+      clearPlan(panel, summary);
+      planText = '';
+    } else {
+      const plan = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have,
+        inputs.valued ? inputs.sell : [], inputs.budget);
+      if (plan.shortage !== undefined) {
+        summary = plan.shortage;
+        clearPlan(panel, summary);
+        planText = '';
+      } else {
+        summary = plan.summary;
+        showPlan(panel, plan);
+        planText = plan.text;
+      }
     }
-    if (!checkFields(panel, lib)) {
-      clearPlan(panel, 'Исправьте отмеченные поля.');
-      return;
-    }
-    const result = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have, [], '');
-    if (result.shortage !== undefined) {
-      clearPlan(panel, result.shortage);
-    } else if (result.json !== undefined) {
-      panel.querySelector('#plan-message').textContent = '';
-      showPlan(panel, JSON.parse(result.json), lib);
-    }
-    const table = lib.costTable(inputs.family, inputs.prices);
-    if (table) drawChart(panel.querySelector('#plan-chart'), JSON.parse(table), uPlot, lib);
+    $(panel, '#plan-summary').textContent = summary;
+    $(panel, '#copy-plan').disabled = planText === '';
+    drawChart(inputs, valid);
+    clearTimeout(announceTimer);
+    announceTimer = setTimeout(() => { announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
   };
 
-  applyInputs(panel, loadSaved(), lib);
-  const linked = fromFragment(location.hash);
+  const applyLink = (given) => writeInputs(panel, merged(defaultInputs(rules, levels), given, rules, lib), levels);
+  const openPlanner = () => {
+    const tab = document.getElementById(panel.getAttribute('aria-labelledby'));
+    if (shown()) update();
+    else tab.click(); // the panel's tabshow event computes the plan
+  };
+
+  const linked = fromFragment(location.hash, levels);
   if (linked) {
-    applyInputs(panel, linked, lib);
-    document.getElementById('tab-plan').click();
+    applyLink(linked);
+  } else {
+    writeInputs(panel, merged(defaultInputs(rules, levels), loadSaved(), rules, lib), levels);
   }
-  form.addEventListener('input', update);
-  form.addEventListener('change', update);
+  form.addEventListener('input', () => shown() && update());
+  form.addEventListener('change', () => shown() && update());
   form.addEventListener('submit', (event) => event.preventDefault());
-  document.getElementById('tab-plan').addEventListener('click', update);
-  update();
+  panel.addEventListener('tabshow', update);
+  // Another tab leaves the address without a plan in it.
+  for (const other of document.querySelectorAll('[role="tabpanel"]')) {
+    if (other !== panel) {
+      other.addEventListener('tabshow', () => history.replaceState(null, '', location.pathname + location.search));
+    }
+  }
+  window.addEventListener('hashchange', () => {
+    const given = fromFragment(location.hash, levels);
+    if (!given) return;
+    applyLink(given);
+    openPlanner();
+  });
+  $(panel, '#plan-fits-use').addEventListener('click', () => {
+    $(panel, '#plan-count').value = $(panel, '#plan-fits-use').dataset.count;
+    $(panel, '#plan-budget').value = '';
+    update();
+    $(panel, '#plan-count').focus();
+  });
+  const copyStatus = $(panel, '#copy-status');
+  const copy = async (text, done) => {
+    try {
+      await navigator.clipboard.writeText(text);
+      copyStatus.textContent = done;
+    } catch {
+      copyStatus.textContent = 'Не удалось скопировать: браузер не дал доступа к буферу обмена.';
+    }
+  };
+  $(panel, '#copy-link').addEventListener('click', () => copy(location.href, 'Ссылка скопирована.'));
+  $(panel, '#copy-plan').addEventListener('click', () => copy(planText, 'План скопирован.'));
+  if (linked) openPlanner();
 }

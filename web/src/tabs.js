@@ -1,13 +1,17 @@
 // The tabs pattern: one tab stop for the tab list, arrow keys, Home and End
-// move between the tabs and show their panels.
+// move between the tabs and show their panels. A panel that is shown gets a
+// "tabshow" event, so that it can draw what needs its real size.
 
 export function selectTab(tab) {
   const tabs = [...tab.parentElement.querySelectorAll('[role="tab"]')];
   for (const other of tabs) {
     const selected = other === tab;
+    const panel = document.getElementById(other.getAttribute('aria-controls'));
+    const wasHidden = panel.hidden;
     other.setAttribute('aria-selected', String(selected));
     other.tabIndex = selected ? 0 : -1;
-    document.getElementById(other.getAttribute('aria-controls')).hidden = !selected;
+    panel.hidden = !selected;
+    if (selected && wasHidden) panel.dispatchEvent(new CustomEvent('tabshow'));
   }
 }
 

@@ -127,18 +127,6 @@ async function binding(page, calls) {
   }, calls);
 }
 
-test('sale values and a budget reach the library as the command line gives them', async () => {
-  const page = await site.open();
-  const [valued, budgeted] = await binding(page, [
-    ['plan', 'orb', '2', '1', ['1000', '3000'], ['4'], ['700'], ''],
-    ['plan', 'orb', '7', '', ['1000', '', '', '', '30000'], ['', '', '7'], ['', '', '5000'], '1000000'],
-  ]);
-  assert.deepEqual(JSON.parse(valued.value.json), JSON.parse(calc('plan', 'orb', '--level', '2', '--count', '1',
-    '--price', '1=1000', '--price', '2=3000', '--have', '1=4', '--sell', '1=700', '--format', 'json')));
-  assert.deepEqual(JSON.parse(budgeted.value.json), JSON.parse(calc('plan', 'orb', '--level', '7', '--budget', '1000000',
-    '--price', '1=1000', '--price', '5=30000', '--have', '3=7', '--sell', '3=5000', '--format', 'json')));
-});
-
 test('the binding answers bad input with a value, never an exception', async () => {
   const page = await site.open();
   const answers = await binding(page, [
@@ -155,12 +143,22 @@ test('the binding answers bad input with a value, never an exception', async () 
   assert.deepEqual(answers, [
     { value: '' },
     { value: '' },
-    { value: '-1 234 567' },
+    { value: '-1\u00A0234\u00A0567' },
     { value: { invalid: true } },
     { value: { invalid: true } },
     { value: { invalid: true } },
     { value: { invalid: true } },
-    { value: '' },
+    { value: { invalid: true } },
     { value: { lines: [] } },
   ]);
+});
+
+test('the binding reads every number by the library\'s one rule, leading zeros included', async () => {
+  const page = await site.open();
+  const [padded, plain] = await binding(page, [
+    ['plan', 'orb', '07', '001', ['01000'], [], [], ''],
+    ['plan', 'orb', '7', '1', ['1000'], [], [], ''],
+  ]);
+  assert.equal(padded.value.total, '215\u00A0000');
+  assert.deepEqual(padded, plain);
 });

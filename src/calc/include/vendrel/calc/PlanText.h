@@ -8,6 +8,7 @@
 #include "vendrel/calc/Planner.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,16 @@ namespace vendrel::calc {
 
 inline constexpr std::string_view kTextSeparator = " ";
 inline constexpr std::string_view kNoBreakSeparator = "\u00A0";
+
+// What a new planner starts with: a level-7 orb, one of it, level 1 at 1 000.
+struct PlanDefaults {
+    std::string_view family = "orb";
+    int level = 7;
+    std::int64_t count = 1;
+    int pricedLevel = 1;
+    std::int64_t price = 1000;
+};
+inline constexpr PlanDefaults kPlanDefaults{};
 
 // "1234567" → "1 234 567", "-4000" → "-4 000", with `separator` between groups.
 std::string GroupThousands(const Exact& value, std::string_view separator);
@@ -34,6 +45,15 @@ std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)
 // One line for a plan, for a status bar or a screen reader: the heading and
 // the total, "Шары дракона, 7 уровень: нужно 3 шт. Итого: 192 000".
 std::string PlanSummary(const Plan& plan, std::string_view separator);
+
+// A reference route's name: "Всё из 5 уровня".
+std::string RouteTitle(int from);
+
+// The name of the cheapest way, beside the routes' names.
+inline constexpr std::string_view kCheapestTitle = "Дешевле всего";
+
+// How the cheapest way gets an item of a level: "купить" or "собрать".
+std::string_view SourceTitle(Source source);
 
 // Why a plan is impossible, in one line: which level is missing and how many.
 std::string ShortageMessage(const Shortage& shortage, std::string_view separator);

@@ -1,0 +1,44 @@
+// Controls the page repeats for every level or family, built from the
+// library's rules rather than written out by hand.
+
+function element(tag, properties = {}, children = []) {
+  const node = Object.assign(document.createElement(tag), properties);
+  node.append(...children);
+  return node;
+}
+
+const levelsOf = (range) => Array.from({ length: range.high - range.low + 1 }, (_, i) => range.low + i);
+
+// The calculators' level groups: "2ур" ... "12ур", valued by their index in
+// the window's list, the first checked.
+export function buildCalculatorLevels(fieldset, rules) {
+  const name = fieldset.dataset.name;
+  fieldset.append(...levelsOf(rules.targetLevels).map((level, index) => element('label', { className: 'choice' }, [
+    element('input', { type: 'radio', name, value: String(index), checked: index === 0 }),
+    `${level}ур`,
+  ])));
+}
+
+// The planner's family choice, its level list and one row of fields per
+// item level.
+export function buildPlannerControls(panel, rules) {
+  panel.querySelector('fieldset.family').append(...rules.families.map((family) => element('label', { className: 'choice' }, [
+    element('input', { type: 'radio', name: 'family', value: family.name }),
+    family.title,
+  ])));
+  panel.querySelector('#plan-level').append(...levelsOf(rules.targetLevels).map((level) => element('option', {
+    value: String(level), textContent: String(level),
+  })));
+  const columns = [['price', 'Цена'], ['have', 'Есть'], ['sell', 'Продать за']];
+  panel.querySelector('#plan-rows').append(...levelsOf(rules.itemLevels).map((level) => element('tr', {}, [
+    element('th', { scope: 'row', textContent: String(level) }),
+    ...columns.map(([key, title]) => {
+      const id = `${key}-${level}`;
+      const field = element('input', { id, name: id, inputMode: 'numeric', autocomplete: 'off' });
+      field.setAttribute('aria-label', `${title}, ур. ${level}`);
+      field.setAttribute('aria-describedby', `${id}-error`);
+      return element('td', { className: key }, [field, element('span', { className: 'field-error', id: `${id}-error` })]);
+    }),
+  ])));
+  return levelsOf(rules.itemLevels);
+}
