@@ -28,10 +28,10 @@ function readInputs(panel, levels) {
   return inputs;
 }
 
-// The starting inputs: the library's defaults, every other field empty.
-// A link starts from these too, so what it does not name is never taken
-// from what the recipient has stored.
-function defaultInputs(rules, levels) {
+// The starting inputs: the library's defaults, every other field empty. A
+// link starts from these without the default prices, so that what it does
+// not name is empty or the default, never what the recipient has stored.
+function defaultInputs(rules, levels, { withPrices = true } = {}) {
   const empty = () => levels.map(() => '');
   return {
     family: rules.defaults.family,
@@ -39,7 +39,7 @@ function defaultInputs(rules, levels) {
     count: rules.defaults.count,
     budget: '',
     valued: false,
-    prices: levels.map((level) => rules.defaults.prices[level] ?? ''),
+    prices: levels.map((level) => (withPrices ? rules.defaults.prices[level] ?? '' : '')),
     have: empty(),
     sell: empty(),
   };
@@ -197,13 +197,18 @@ export function initPlanner(panel, lib, uPlot) {
     $(panel, '#plan-costs').hidden = costs.invalid === true;
   };
 
-  const update = () => {
+  // `edited`: the player changed a field, so the inputs are theirs to keep.
+  // Opening a link stores nothing until then, so a friend's link never
+  // replaces the player's own prices.
+  const update = ({ edited = false } = {}) => {
     const inputs = readInputs(panel, levels);
     form.classList.toggle('valued', inputs.valued);
-    try {
-      localStorage.setItem(STORAGE_KEY, JSON.stringify(inputs));
-    } catch {
-      // storage may be off; the fragment still carries the plan
+    if (edited) {
+      try {
+        localStorage.setItem(STORAGE_KEY, JSON.stringify(inputs));
+      } catch {
+        // storage may be off; the fragment still carries the plan
+      }
     }
     putInAddress(inputs);
     const valid = checkFields(panel, rules, lib, inputs);
@@ -232,7 +237,9 @@ export function initPlanner(panel, lib, uPlot) {
     announceTimer = setTimeout(() => { announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
   };
 
-  const applyLink = (given) => writeInputs(panel, merged(defaultInputs(rules, levels), given, rules, lib), levels);
+  const applyLink = (given) => {
+    writeInputs(panel, merged(defaultInputs(rules, levels, { withPrices: false }), given, rules, lib), levels);
+  };
   const openPlanner = () => {
     const tab = document.getElementById(panel.getAttribute('aria-labelledby'));
     if (shown()) update();
@@ -245,10 +252,10 @@ export function initPlanner(panel, lib, uPlot) {
   } else {
     writeInputs(panel, merged(defaultInputs(rules, levels), loadSaved(), rules, lib), levels);
   }
-  form.addEventListener('input', () => shown() && update());
-  form.addEventListener('change', () => shown() && update());
+  form.addEventListener('input', () => shown() && update({ edited: true }));
+  form.addEventListener('change', () => shown() && update({ edited: true }));
   form.addEventListener('submit', (event) => event.preventDefault());
-  panel.addEventListener('tabshow', update);
+  panel.addEventListener('tabshow', () => update());
   // Another tab leaves the address without a plan in it.
   for (const other of document.querySelectorAll('[role="tabpanel"]')) {
     if (other !== panel) {
@@ -264,7 +271,7 @@ export function initPlanner(panel, lib, uPlot) {
   $(panel, '#plan-fits-use').addEventListener('click', () => {
     $(panel, '#plan-count').value = $(panel, '#plan-fits-use').dataset.count;
     $(panel, '#plan-budget').value = '';
-    update();
+    update({ edited: true });
     $(panel, '#plan-count').focus();
   });
   const copyStatus = $(panel, '#copy-status');

@@ -73,6 +73,21 @@ test('a text that does not convert shows the window\'s message and keeps the rep
   }
 });
 
+test('a long paste is shown cut in the middle, with the whole message one click away', async () => {
+  const pasted = `${'1'.repeat(5000)}x${'2'.repeat(5000)}`;
+  const panel = await calculate('Шары дракона', { [ORB_PRICE]: pasted, [ORB_COUNT]: '1' }, 3);
+  const alert = panel.getByRole('alert');
+  const whole = `'${pasted}' is not a valid integer value.`;
+  const shown = await alert.evaluate((box) => box.firstChild.textContent);
+  assert.ok(shown.length <= 200, `${shown.length} characters`);
+  assert.ok(shown.startsWith("'1111") && shown.endsWith("2222' is not a valid integer value."), shown);
+  assert.ok(shown.includes('…'));
+  const box = await alert.boundingBox();
+  assert.ok(box.height < 200, `${box.height} px tall`);
+  await alert.getByText('Показать полностью').click();
+  assert.equal(await alert.locator('.whole-error').textContent(), whole);
+});
+
 test('typed non-digits never reach a field; pasted text is checked on the button', async () => {
   await page.getByRole('tab', { name: 'Шары дракона' }).click();
   const panel = page.getByRole('tabpanel', { name: 'Шары дракона' });

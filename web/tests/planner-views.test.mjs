@@ -1,0 +1,151 @@
+// The planner's answers as a player reads them, against
+// `vendrel-calc plan --format json` and its text output: where each owned
+// item went, sale values, a budget, the copy buttons; figures that never
+// break across lines; the chart's box, its table and its silent states.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { calc, start } from './browser.mjs';
+
+let site;
+before(async () => {
+  site = await start();
+});
+after(() => site.stop());
+
+const digits = (text) => text.replace(/\s/g, '');
+const plannerTab = (page) => page.getByRole('tab', { name: 'Планировщик' }).click();
+const field = (page, label) => page.getByLabel(label, { exact: true });
+
+async function tableRows(page, name) {
+  return page.getByRole('table', { name }).locator('tbody tr')
+    .evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((cell) => cell.textContent)));
+}
+
+// Opens the planner on a link naming exactly these inputs.
+async function openPlan(fragment, options) {
+  const page = await site.open(`#plan&${fragment}`, options);
+  await page.getByLabel('Итого').waitFor();
+  return page;
+}
+
+test('"По уровням" shows where each owned item went, with sale values counted', async () => {
+  const page = await openPlan('f=orb&l=4&n=2&p1=1000&p2=2500&h1=3&h3=1');
+  await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check();
+  await field(page, 'Продать за, ур. 1').fill('900');
+  await field(page, 'Продать за, ур. 3').fill('20000');
+  const expected = JSON.parse(calc('plan', 'orb', '--level', '4', '--count', '2', '--price', '1=1000', '--price', '2=2500',
+    '--have', '1=3', '--have', '3=1', '--sell', '1=900', '--sell', '3=20000', '--format', 'json'));
+  const rows = await tableRows(page, 'По уровням');
+  assert.deepEqual(rows.map((cells) => cells.map(digits)),
+    expected.levels.map((l) => [String(l.level), l.used, l.bought, l.merged, l.left]));
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), expected.total);
+  assert.equal(digits(await page.getByLabel('Свои предметы', { exact: true }).textContent()), expected.owned_cost);
+
+  // Unticked, the sale values are neither shown nor counted.
+  await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).uncheck();
+  assert.ok(await field(page, 'Продать за, ур. 1').isHidden());
+  assert.ok(await page.getByLabel('Свои предметы', { exact: true }).isHidden());
+  const unvalued = JSON.parse(calc('plan', 'orb', '--level', '4', '--count', '2', '--price', '1=1000', '--price', '2=2500',
+    '--have', '1=3', '--have', '3=1', '--format', 'json'));
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), unvalued.total);
+  assert.deepEqual(page.failures, []);
+});
+
+test('a budget says how many it buys, and that plan is one click away', async () => {
+  const page = await openPlan('f=stone&l=8&n=1&p1=530&p5=60000&h6=2');
+  await field(page, 'Бюджет').fill('5000000');
+  const fits = JSON.parse(calc('plan', 'stone', '--level', '8', '--budget', '5000000', '--price', '1=530',
+    '--price', '5=60000', '--have', '6=2', '--format', 'json'));
+  assert.equal(digits(await page.getByLabel('Хватит на').textContent()), fits.count);
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), fits.total);
+
+  await page.getByRole('button', { name: 'Посчитать план на это количество' }).click();
+  assert.equal(await field(page, 'Количество').inputValue(), fits.count);
+  assert.equal(await field(page, 'Бюджет').inputValue(), '');
+  assert.ok(await page.getByLabel('Хватит на').isHidden());
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), fits.total);
+});
+
+test('the copy buttons copy this plan\'s address and the command line\'s text', async () => {
+  const page = await openPlan('f=orb&l=6&n=3&p1=1000&p4=40000&h2=5');
+  await page.getByRole('button', { name: 'Скопировать план' }).click();
+  await page.getByRole('status').filter({ hasText: 'План скопирован.' }).waitFor();
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+    calc('plan', 'orb', '--level', '6', '--count', '3', '--price', '1=1000', '--price', '4=40000', '--have', '2=5'));
+
+  await page.getByRole('button', { name: 'Скопировать ссылку' }).click();
+  await page.getByRole('status').filter({ hasText: 'Ссылка скопирована.' }).waitFor();
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, page.url());
+  const friend = await site.open(new URL(copied).hash);
+  assert.equal(await friend.getByLabel('Итого').textContent(), await page.getByLabel('Итого').textContent());
+});
+
+test('figures are grouped with no-break spaces, so none breaks across lines', async () => {
+  const page = await openPlan('f=stone&l=12&n=2147483647&p1=2147483647&p5=2147483647');
+  const texts = [
+    await page.getByLabel('Итого').textContent(),
+    ...await page.locator('#plan-steps li').allTextContents(),
+    ...(await tableRows(page, 'Список покупок')).flat(),
+  ];
+  for (const text of texts) assert.doesNotMatch(text, /\d[ \u2009]\d/, text);
+  assert.match(texts[0], /^\d{1,3}(\u00A0\d{3})+$/);
+});
+
+test('the chart fits its box on a phone, follows a resize and has a table alternative', async () => {
+  const page = await site.open('', { viewport: { width: 360, height: 640 } });
+  await plannerTab(page);
+  const sizes = () => page.evaluate(() => ({
+    chart: document.querySelector('#plan-chart .uplot').getBoundingClientRect().width,
+    box: document.getElementById('plan-chart-figure').getBoundingClientRect().width,
+  }));
+  let { chart, box } = await sizes();
+  assert.ok(chart > 0 && chart <= box, `${chart} in ${box}`);
+  await page.setViewportSize({ width: 700, height: 640 });
+  await page.waitForFunction(() => document.querySelector('#plan-chart .uplot').getBoundingClientRect().width > 400);
+  ({ chart, box } = await sizes());
+  assert.ok(chart <= box, `${chart} in ${box}`);
+
+  await page.getByText('Цена за штуку по уровням').first().click();
+  const rows = await tableRows(page, 'Цена за штуку по уровням');
+  const table = JSON.parse(calc('table', 'orb', '--price', '1=1000', '--format', 'json'));
+  assert.deepEqual(rows.map((cells) => [cells[0], digits(cells[1])]), table.rows.map((r) => [String(r.level), r.unit_cost]));
+});
+
+test('the chart says why it is empty: an invalid field, or no price above zero', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000');
+  const chart = page.locator('#plan-chart canvas');
+  assert.equal(await chart.count(), 1);
+  await field(page, 'Цена, ур. 1').fill('');
+  await page.keyboard.insertText('');
+  await field(page, 'Количество').fill('');
+  await page.getByText('График появится, когда все поля будут заполнены верно.').waitFor();
+  assert.equal(await chart.count(), 0);
+  await field(page, 'Количество').fill('1');
+  await field(page, 'Цена, ур. 1').fill('0');
+  await page.getByText('Нет ни одной цены больше нуля: графику нечего показать.').waitFor();
+  assert.equal(await chart.count(), 0);
+});
+
+test('a screen reader hears one summary once typing pauses, not the whole plan at every digit', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000');
+  // The only live regions of the planner: the announcer and the copy buttons' status.
+  const live = await page.locator('#panel-plan').evaluate((panel) => [...panel.querySelectorAll(
+    '[aria-live]:not([aria-live="off"]), [role="status"], [role="alert"], output:not([aria-live="off"])',
+  )].map((node) => node.id));
+  assert.deepEqual(live.sort(), ['copy-status', 'plan-announce']);
+  await page.evaluate(() => {
+    window.announced = [];
+    new MutationObserver(() => window.announced.push(document.getElementById('plan-announce').textContent))
+      .observe(document.getElementById('plan-announce'), { childList: true, characterData: true, subtree: true });
+  });
+  await field(page, 'Количество').fill('');
+  await field(page, 'Количество').pressSequentially('12345', { delay: 60 });
+  await page.waitForFunction(() => window.announced.length > 0);
+  await page.waitForTimeout(1000);
+  const announced = await page.evaluate(() => window.announced);
+  assert.equal(announced.length, 1, announced.join(' | '));
+  assert.equal(announced[0], await page.locator('#plan-summary').textContent());
+  assert.match(announced[0], /нужно 12\u00A0345 шт\. Итого: /);
+});
