@@ -20,6 +20,24 @@ async function loadLibrary() {
   }
 }
 
+// Keeps the site for offline use once the page has started. A new version
+// is fetched in the background and opens on the next visit; one line says so.
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    registration.addEventListener('updatefound', () => {
+      if (!navigator.serviceWorker.controller) return; // the first visit: nothing to replace
+      registration.installing?.addEventListener('statechange', (event) => {
+        if (event.target.state === 'activated') {
+          document.getElementById('page-update').textContent = 'Вышла новая версия: она откроется при следующем запуске.';
+        }
+      });
+    });
+  }).catch(() => {
+    // without a worker the page still works online
+  });
+}
+
 async function start() {
   initTabs(document.querySelector('[role="tablist"]'));
   const loading = document.getElementById('page-loading');
@@ -43,6 +61,7 @@ async function start() {
   initPlanner(document.getElementById('panel-plan'), lib, uPlot);
   document.body.dataset.readyAt = String(performance.now());
   document.body.dataset.ready = 'true';
+  keepOffline();
 }
 
 start();

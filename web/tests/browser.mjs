@@ -13,7 +13,7 @@ export const CALC = process.env.VENDREL_CALC ?? join(root, 'build', 'ci', 'src',
 
 // Chromium as this machine runs it: headless, no sandbox as root, and none of
 // its own network traffic.
-const CHROMIUM_ARGS = [
+export const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync',
 ];
