@@ -1,5 +1,5 @@
-// axe-core finds no violations on any tab, and a 360 x 640 phone screen
-// never scrolls sideways.
+// axe-core finds no violations on any tab in any state, and phone screens
+// (360 x 640, 390 x 844) never scroll sideways.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -15,26 +15,56 @@ before(async () => {
 });
 after(() => site.stop());
 
-test('no accessibility violations on any tab', async () => {
-  // The audit's own script is injected, which the page's policy would refuse.
-  const page = await site.open('', { bypassCSP: true });
-  await page.addScriptTag({ path: axePath });
-  for (const tab of TABS) {
+// Each state a player can bring the page into, after its tab is shown.
+const STATES = [
+  ['Шары дракона', 'a report', async (page) => {
+    await page.getByRole('button', { name: 'РАСЧЕТ' }).first().click();
+  }],
+  ['Шары дракона', 'a long conversion error, opened whole', async (page) => {
+    await page.getByLabel('Введите количество необходимых шаров:').fill('7'.repeat(500));
+    await page.getByRole('button', { name: 'РАСЧЕТ' }).first().click();
+    await page.getByText('Показать полностью').click();
+  }],
+  ['Камни и яшма', 'a report', async (page) => {
+    await page.getByRole('tabpanel', { name: 'Камни и яшма' }).getByRole('button', { name: 'РАСЧЕТ' }).click();
+  }],
+  ['Планировщик', 'a plan', async () => {}],
+  ['Планировщик', 'sale values, a budget and the cost table', async (page) => {
+    await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check();
+    await page.getByLabel('Есть, ур. 2', { exact: true }).fill('3');
+    await page.getByLabel('Продать за, ур. 2', { exact: true }).fill('2500');
+    await page.getByLabel('Бюджет', { exact: true }).fill('1000000');
+    await page.getByText('Цена за штуку по уровням').first().click();
+  }],
+  ['Планировщик', 'an invalid field and no plan', async (page) => {
+    await page.getByLabel('Количество', { exact: true }).fill('');
+  }],
+];
+
+test('no accessibility violations on any tab, in any state', async () => {
+  for (const [tab, state, reach] of STATES) {
+    // The audit's own script is injected, which the page's policy would refuse.
+    const page = await site.open('', { bypassCSP: true });
+    await page.addScriptTag({ path: axePath });
     await page.getByRole('tab', { name: tab }).click();
+    await reach(page);
     const { violations } = await page.evaluate(() => window.axe.run(document));
-    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], tab);
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${tab}: ${state}`);
   }
 });
 
-test('a phone screen has no horizontal scrolling', async () => {
-  const page = await site.open('', { viewport: { width: 360, height: 640 } });
-  for (const tab of TABS) {
-    await page.getByRole('tab', { name: tab }).click();
-    const { scroll, client } = await page.evaluate(() => ({
-      scroll: document.documentElement.scrollWidth,
-      client: document.documentElement.clientWidth,
-    }));
-    assert.ok(scroll <= client, `${tab}: ${scroll} > ${client}`);
+test('phone screens have no horizontal scrolling', async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
+    const page = await site.open('', { viewport });
+    for (const tab of TABS) {
+      await page.getByRole('tab', { name: tab }).click();
+      if (tab === 'Планировщик') await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check();
+      const { scroll, client } = await page.evaluate(() => ({
+        scroll: document.documentElement.scrollWidth,
+        client: document.documentElement.clientWidth,
+      }));
+      assert.ok(scroll <= client, `${viewport.width} px, ${tab}: ${scroll} > ${client}`);
+    }
   }
 });
 
