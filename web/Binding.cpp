@@ -206,7 +206,7 @@ val PlanView(const vendrel::calc::Plan& plan)
     }
     view.set("shopping", shopping);
     view.set("notes", Strings(PlanNotes(plan, kNoBreakSeparator)));
-    view.set("text", FormatPlan(plan, OutputFormat::Text));
+    view.set("text", FormatPlanText(plan));
     return view;
 }
 

@@ -365,6 +365,13 @@ std::string FormatPlan(const Plan& plan, OutputFormat format)
     return Formatted(plan, format, PlanJson, PlanCsv, WritePlanText);
 }
 
+std::string FormatPlanText(const Plan& plan)
+{
+    std::string out;
+    WritePlanText(plan, out);
+    return out;
+}
+
 std::string ShortageMessage(const Shortage& shortage)
 {
     return ShortageMessage(shortage, kTextSeparator);

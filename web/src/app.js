@@ -2,7 +2,8 @@
 // conversion and check is the C++ library's (vendrel.js and vendrel.wasm);
 // this file only moves texts between the controls and the library.
 
-import uPlot from 'uplot';
+// The charting library's script is loaded when the planner first draws; its
+// few rules of style come with the page.
 import 'uplot/dist/uPlot.min.css';
 import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
@@ -13,8 +14,19 @@ import { buildCalculatorLevels } from './controls.js';
 // failed download, a browser without WebAssembly).
 async function loadLibrary() {
   try {
+    // The module boot.js began to compile while the page loaded (a failed
+    // download or compilation throws here).
+    const compiled = await window.vendrelCompiled;
+    if (!compiled) return await VendrelModule(); // eslint-disable-line no-undef
+    let failed;
+    const failure = new Promise((_, reject) => { failed = reject; });
     // eslint-disable-next-line no-undef
-    return await VendrelModule();
+    return await Promise.race([VendrelModule({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), failed);
+        return {};
+      },
+    }), failure]);
   } catch {
     return null;
   }
@@ -58,7 +70,7 @@ async function start() {
     // "РАСЧЕТ" stays disabled in the markup until the library can answer it.
     form.querySelector('button[type="submit"]').disabled = false;
   }
-  initPlanner(document.getElementById('panel-plan'), lib, uPlot);
+  initPlanner(document.getElementById('panel-plan'), lib);
   document.body.dataset.readyAt = String(performance.now());
   document.body.dataset.ready = 'true';
   keepOffline();

@@ -15,11 +15,18 @@ const HEIGHT = 260;
 // A log scale has no place for zero or a missing cost: those are gaps.
 const valueOf = (digits) => (digits === null || Number(digits) <= 0 ? null : Number(digits));
 
+// The charting library, fetched once, when the first chart is drawn.
+let library = null;
+const loadLibrary = () => {
+  library ??= import('uplot').then((module) => module.default);
+  return library;
+};
+
 export class CostChart {
-  constructor(host, uPlot, lib) {
+  constructor(host, lib) {
     this.host = host;
-    this.uPlot = uPlot;
     this.lib = lib;
+    this.drawn = 0; // counts draws, so that a late library load draws only the latest
     this.plot = null;
     // The chart follows its box: a phone turned, a window resized.
     new ResizeObserver(() => this.fit()).observe(host);
@@ -36,20 +43,28 @@ export class CostChart {
   }
 
   clear() {
+    this.drawn += 1;
     this.plot?.destroy();
     this.plot = null;
     this.host.replaceChildren();
   }
 
-  // Draws `table` (the library's cost table); false when it has no cost to
-  // draw. Only called while the chart's box is shown, so its width is real.
-  draw(table) {
+  // Whether `table` (the library's cost table) has a cost to draw.
+  static drawable(table) {
+    return table.rows.some((row) => row.costs.some((cost) => valueOf(cost) !== null));
+  }
+
+  // Draws `table`, once the charting library is there. Only called while the
+  // chart's box is shown, so its width is real.
+  async draw(table) {
+    const draw = ++this.drawn;
+    const UPlot = await loadLibrary();
+    if (draw !== this.drawn) return;
     this.clear();
     const rows = table.rows;
     const shown = table.series
       .map((title, k) => ({ title, k, style: STYLES[k % STYLES.length] }))
       .filter(({ k }) => rows.some((row) => valueOf(row.costs[k]) !== null));
-    if (shown.length === 0) return false;
     const levels = rows.map((row) => row.level);
     const bought = rows.map((row) => (row.bought ? valueOf(row.costs[0]) : null));
     const exact = (k) => (_, value, __, idx) => (idx === null || idx === undefined ? '' : rows[idx].shown[k] || '—');
@@ -99,8 +114,7 @@ export class CostChart {
       ],
     };
     const data = [levels, ...shown.map(({ k }) => rows.map((row) => valueOf(row.costs[k]))), bought];
-    this.plot = new this.uPlot(options, data, this.host);
-    return true;
+    this.plot = new UPlot(options, data, this.host);
   }
 }
 

@@ -168,12 +168,12 @@ function clearPlan(panel, message) {
   }
 }
 
-export function initPlanner(panel, lib, uPlot) {
+export function initPlanner(panel, lib) {
   const rules = lib.rules();
   const levels = buildPlannerControls(panel, rules);
   const form = $(panel, '#planner');
   for (const field of form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field);
-  const chart = new CostChart($(panel, '#plan-chart'), uPlot, lib);
+  const chart = new CostChart($(panel, '#plan-chart'), lib);
   const chartMessage = $(panel, '#plan-chart-message');
   const announcer = $(panel, '#plan-announce');
   let announceTimer = 0;
@@ -182,14 +182,21 @@ export function initPlanner(panel, lib, uPlot) {
   const shown = () => !panel.hidden;
   const putInAddress = (inputs) => history.replaceState(null, '', toFragment(inputs, levels));
 
+  // The chart depends on the family and the prices only: a keystroke in a
+  // count, an owned count or a sale value leaves it as it is.
+  let charted = null;
   const drawChart = (inputs, valid) => {
+    const key = valid ? JSON.stringify([inputs.family, inputs.prices]) : null;
+    if (key !== null && key === charted) return;
+    charted = key;
     const costs = valid ? lib.costTable(inputs.family, inputs.prices) : { invalid: true };
     let message = '';
     if (costs.invalid) {
       message = 'График появится, когда все поля будут заполнены верно.';
     } else {
       fillCostTable($(panel, '#plan-costs-table'), costs);
-      if (!chart.draw(costs)) message = 'Нет ни одной цены больше нуля: графику нечего показать.';
+      if (CostChart.drawable(costs)) chart.draw(costs);
+      else message = 'Нет ни одной цены больше нуля: графику нечего показать.';
     }
     if (message) chart.clear();
     chartMessage.textContent = message;

@@ -96,6 +96,7 @@ test('figures are grouped with no-break spaces, so none breaks across lines', as
 test('the chart fits its box on a phone, follows a resize and has a table alternative', async () => {
   const page = await site.open('', { viewport: { width: 360, height: 640 } });
   await plannerTab(page);
+  await page.locator('#plan-chart .uplot').waitFor();
   const sizes = () => page.evaluate(() => ({
     chart: document.querySelector('#plan-chart .uplot').getBoundingClientRect().width,
     box: document.getElementById('plan-chart-figure').getBoundingClientRect().width,
@@ -116,7 +117,7 @@ test('the chart fits its box on a phone, follows a resize and has a table altern
 test('the chart says why it is empty: an invalid field, or no price above zero', async () => {
   const page = await openPlan('f=orb&l=7&n=1&p1=1000');
   const chart = page.locator('#plan-chart canvas');
-  assert.equal(await chart.count(), 1);
+  await chart.waitFor();
   await field(page, 'Цена, ур. 1').fill('');
   await page.keyboard.insertText('');
   await field(page, 'Количество').fill('');

@@ -19,6 +19,10 @@ std::optional<OutputFormat> OutputFormatByName(std::string_view name);
 // A possible plan in the given format, ending with a line break.
 std::string FormatPlan(const Plan& plan, OutputFormat format);
 
+// A possible plan as text only (FormatPlan with OutputFormat::Text), for
+// callers that never need the other formats and need not carry them.
+std::string FormatPlanText(const Plan& plan);
+
 // The one line (without a line break) that says why a plan is impossible:
 // which level is missing and how many of it.
 std::string ShortageMessage(const Shortage& shortage);
