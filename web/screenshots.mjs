@@ -1,4 +1,5 @@
-// Screenshots of each tab at desktop and phone size, for the README.
+// Screenshots of each tab at desktop (1280 x 800) and phone (360 x 640) size,
+// for the README.
 //   node web/screenshots.mjs [OUTPUT_DIR]
 
 import { start } from './tests/browser.mjs';
@@ -19,7 +20,11 @@ try {
       } else {
         await page.getByLabel('Цена, ур. 1', { exact: true }).fill('1000');
         await page.getByLabel('Цена, ур. 5', { exact: true }).fill('45000');
+        await page.getByLabel('Есть, ур. 3', { exact: true }).fill('2');
         await page.getByLabel('Есть, ур. 6', { exact: true }).fill('1');
+        await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check();
+        await page.getByLabel('Продать за, ур. 3', { exact: true }).fill('3500');
+        await page.locator('#plan-chart canvas').waitFor();
       }
       await page.screenshot({ path: `${out}/web-${name}-${size}.png`, fullPage: true });
     }
