@@ -227,8 +227,8 @@ export function initPlanner(panel, lib) {
     } else {
       const plan = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have,
         inputs.valued ? inputs.sell : [], inputs.budget);
-      if (plan.shortage !== undefined) {
-        summary = plan.shortage;
+      if (plan.shortage !== undefined || plan.invalid) {
+        summary = plan.shortage ?? 'Исправьте отмеченные поля.';
         clearPlan(panel, summary);
         planText = '';
       } else {
