@@ -112,8 +112,7 @@ bool HasSaleValues(const Plan& plan)
 
 std::string NumberRangeHint(NumberRange range, std::string_view separator)
 {
-    return "Нужно число от " + GroupThousands(range.low, separator) + " до " +
-           GroupThousands(range.high, separator);
+    return "Нужно число от " + GroupThousands(range.low, separator) + " до " + GroupThousands(range.high, separator);
 }
 
 std::string ShortenMiddle(std::string_view text, std::size_t limit)

@@ -18,32 +18,28 @@ TEST(PlanTextTest, GroupsWithTheGivenSeparator)
     EXPECT_EQ(NumberRangeHint(kPlanNumbers, kNoBreakSeparator), "Нужно число от 0 до 2\u00A0147\u00A0483\u00A0647");
 }
 
-struct MiddleCase {
-    const char* name;
-    std::string text;
-    std::size_t limit;
-    std::string shown;
-};
-
-class ShortenMiddleTest : public testing::TestWithParam<MiddleCase> {};
-
-TEST_P(ShortenMiddleTest, CutsTheMiddleByCharacters)
+TEST(PlanTextTest, CutsTheMiddleByCharacters)
 {
-    EXPECT_EQ(ShortenMiddle(GetParam().text, GetParam().limit), GetParam().shown);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t limit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", "'12' is not", 40, "'12' is not"},
+        {"exactly the limit", "abcdef", 6, "abcdef"},
+        {"one over", "abcdefg", 6, "abc…fg"},
+        {"long", std::string(10000, 'x') + "end", 9, "xxxx…xend"},
+        // Cyrillic letters are two bytes each: the cut never splits one.
+        {"Cyrillic", "ЖЖЖЖЖЖЖЖЖЖ", 5, "ЖЖ…ЖЖ"},
+        {"four-byte characters", "\U0001F600\U0001F600\U0001F600\U0001F600", 3, "\U0001F600…\U0001F600"},
+        {"a limit below three", "abcdef", 0, "a…f"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortenMiddle(c.text, c.limit), c.shown) << c.name;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShortenMiddleTest,
-    testing::Values(MiddleCase{"Short", "'12' is not", 40, "'12' is not"},
-                    MiddleCase{"ExactlyTheLimit", "abcdef", 6, "abcdef"},
-                    MiddleCase{"OneOver", "abcdefg", 6, "abc…fg"},
-                    MiddleCase{"Long", std::string(10000, 'x') + "end", 9, "xxxx…xend"},
-                    // Cyrillic letters are two bytes each: the cut never splits one.
-                    MiddleCase{"Cyrillic", "ЖЖЖЖЖЖЖЖЖЖ", 5, "ЖЖ…ЖЖ"},
-                    MiddleCase{"FourByteCharacters", "\U0001F600\U0001F600\U0001F600\U0001F600", 3,
-                               "\U0001F600…\U0001F600"},
-                    MiddleCase{"LimitBelowThree", "abcdef", 0, "a…f"}),
-    [](const testing::TestParamInfo<MiddleCase>& param) { return param.param.name; });
 
 } // namespace
 } // namespace vendrel::calc
