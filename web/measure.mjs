@@ -1,7 +1,8 @@
 // The site against a floor page of the same shape, side by side in one run
 // of headless Chromium, each run in a fresh browser context (a cold cache):
-//  - the time from navigation until the first report is shown (the library
-//    ready, timed in the page, plus one press of "РАСЧЕТ");
+//  - the time from navigation until the first report is shown (the moment
+//    the calculators can answer, timed in the page, plus one press of
+//    "РАСЧЕТ");
 //  - what the first view transfers, gzip-compressed at level 9 as a
 //    compressing static server would send it (every file requested before
 //    the first report);

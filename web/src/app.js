@@ -70,10 +70,17 @@ async function start() {
     // "РАСЧЕТ" stays disabled in the markup until the library can answer it.
     form.querySelector('button[type="submit"]').disabled = false;
   }
-  initPlanner(document.getElementById('panel-plan'), lib);
+  // The calculators answer from here on: the moment of the first report.
   document.body.dataset.readyAt = String(performance.now());
-  document.body.dataset.ready = 'true';
-  keepOffline();
+  const finish = () => {
+    initPlanner(document.getElementById('panel-plan'), lib);
+    document.body.dataset.ready = 'true';
+    keepOffline();
+  };
+  // The planner is built in a task of its own, after the calculators can
+  // already be pressed, unless the address opens it.
+  if (location.hash.startsWith('#plan')) finish();
+  else setTimeout(finish, 0);
 }
 
 start();

@@ -293,4 +293,5 @@ export function initPlanner(panel, lib) {
   $(panel, '#copy-link').addEventListener('click', () => copy(location.href, 'Ссылка скопирована.'));
   $(panel, '#copy-plan').addEventListener('click', () => copy(planText, 'План скопирован.'));
   if (linked) openPlanner();
+  else if (shown()) update(); // the tab was opened while this was being built
 }
