@@ -27,6 +27,11 @@ async function values(page) {
   return texts;
 }
 
+// What the fields show for a link that names nothing: the defaults for
+// family, level and count, every other field empty.
+const UNNAMED = { 'Нужный уровень': '7', 'Количество': '1', 'Бюджет': '', 'Цена, ур. 1': '', 'Цена, ур. 2': '',
+  'Есть, ур. 3': '', 'Продать за, ур. 3': '', family: 'orb', valued: false };
+
 const LINKS = [
   {
     name: 'everything named',
@@ -37,21 +42,10 @@ const LINKS = [
   {
     name: 'leading zeros, as the library reads them',
     hash: '#plan&f=orb&l=07&n=0003&p1=01000',
-    shown: { 'Нужный уровень': '7', 'Количество': '0003', 'Бюджет': '', 'Цена, ур. 1': '01000', 'Цена, ур. 2': '',
-      'Есть, ур. 3': '', 'Продать за, ур. 3': '', family: 'orb', valued: false },
+    shown: { ...UNNAMED, 'Количество': '0003', 'Цена, ур. 1': '01000' },
   },
-  {
-    name: 'nothing named: defaults and empty fields',
-    hash: '#plan',
-    shown: { 'Нужный уровень': '7', 'Количество': '1', 'Бюджет': '', 'Цена, ур. 1': '', 'Цена, ур. 2': '',
-      'Есть, ур. 3': '', 'Продать за, ур. 3': '', family: 'orb', valued: false },
-  },
-  {
-    name: 'malformed values fall back as if unnamed',
-    hash: '#plan&f=gem&l=13&n=-2&p1=abc&p2=+5&h3=1e3&s3=%20',
-    shown: { 'Нужный уровень': '7', 'Количество': '1', 'Бюджет': '', 'Цена, ур. 1': '', 'Цена, ур. 2': '',
-      'Есть, ур. 3': '', 'Продать за, ур. 3': '', family: 'orb', valued: false },
-  },
+  { name: 'nothing named: defaults and empty fields', hash: '#plan', shown: UNNAMED },
+  { name: 'malformed values fall back as if unnamed', hash: '#plan&f=gem&l=13&n=-2&p1=abc&p2=+5&h3=1e3&s3=%20', shown: UNNAMED },
 ];
 
 test('a link shows what it names and nothing the recipient has stored', async () => {
