@@ -7,7 +7,8 @@
 //    compressing static server would send it (every file requested before
 //    the first report);
 //  - the repeat visit, from the service worker's cache;
-//  - one recomputation of a level-12 plan with owned items on every level.
+//  - one recomputation of a level-12 plan with owned items on every level,
+//    and the page's style and layout after it.
 // The floor is one script and a one-function WebAssembly module that writes
 // a report on "РАСЧЕТ". Runs alternate; medians.
 //   node web/measure.mjs [RUNS]
@@ -99,7 +100,8 @@ for (let i = 0; i < runs; i += 1) {
   await first.page.evaluate(() => navigator.serviceWorker.ready);
   await first.page.close();
   figures.repeat.push((await firstReport(site.url, '#panel-orb button', '#orb-report', context)).ms);
-  // One keystroke's recomputation of a large plan, timed in the page.
+  // One keystroke's recomputation of a large plan, timed in the page with
+  // the style and layout it causes.
   const planner = await context.newPage();
   await planner.goto(site.url + LEVEL12);
   await planner.getByLabel('Итого').waitFor();
@@ -109,6 +111,7 @@ for (let i = 0; i < runs; i += 1) {
     const started = performance.now();
     field.value = String(Number(field.value) + 1);
     field.dispatchEvent(new Event('input', { bubbles: true }));
+    document.body.getBoundingClientRect(); // the style and layout the frame needs
     return performance.now() - started;
   }));
   figures.keystroke.push(coldKey);

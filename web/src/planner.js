@@ -10,6 +10,9 @@ const STORAGE_KEY = 'vendrel.planner';
 const FRAGMENT = '#plan';
 // A screen reader hears the summary once typing pauses this long.
 const ANNOUNCE_DELAY_MS = 700;
+// Typing rewrites the address once it pauses this long: a history entry
+// costs the browser several milliseconds, most of a frame.
+const ADDRESS_DELAY_MS = 300;
 const PER_LEVEL = [['prices', 'price', 'p'], ['have', 'have', 'h'], ['sell', 'sell', 's']];
 
 const $ = (panel, selector) => panel.querySelector(selector);
@@ -121,48 +124,62 @@ function checkFields(panel, rules, lib, inputs) {
   for (const field of panel.querySelectorAll('#planner input[inputmode="numeric"]')) {
     const optional = field.id !== 'plan-count' || inputs.budget !== '';
     const ok = (optional && field.value === '') || lib.isPlanNumber(field.value);
-    field.setAttribute('aria-invalid', String(!ok));
-    document.getElementById(`${field.id}-error`).textContent = ok ? '' : rules.numberHint;
+    if (field.getAttribute('aria-invalid') !== String(!ok)) field.setAttribute('aria-invalid', String(!ok));
+    setText(document.getElementById(`${field.id}-error`), ok ? '' : rules.numberHint);
     valid &&= ok;
   }
   return valid;
 }
 
-function cells(row, texts) {
-  for (const text of texts) row.insertCell().textContent = text;
+// A keystroke changes a few figures of the plan: only those are written, so
+// the browser lays out again only what changed.
+function setText(node, text) {
+  if (node.textContent !== text) node.textContent = text;
 }
 
-function items(list, texts, tag = 'li') {
-  list.replaceChildren(...texts.map((text) => Object.assign(document.createElement(tag), { textContent: text })));
+// `parent`'s children made `count` long, each new one from `make()`.
+function resize(parent, count, make) {
+  while (parent.children.length > count) parent.lastElementChild.remove();
+  while (parent.children.length < count) parent.append(make());
+}
+
+// Table rows of texts, one cell per text.
+function fillRows(body, rows) {
+  const width = rows[0]?.length ?? 0;
+  resize(body, rows.length, () => {
+    const row = document.createElement('tr');
+    for (let i = 0; i < width; i += 1) row.insertCell();
+    return row;
+  });
+  rows.forEach((texts, i) => texts.forEach((text, j) => setText(body.rows[i].cells[j], text)));
+}
+
+function items(list, texts) {
+  resize(list, texts.length, () => document.createElement('li'));
+  texts.forEach((text, i) => setText(list.children[i], text));
 }
 
 function showPlan(panel, plan) {
-  $(panel, '#plan-total').textContent = plan.total;
-  $(panel, '#plan-owned').textContent = plan.ownedCost;
+  setText($(panel, '#plan-total'), plan.total);
+  setText($(panel, '#plan-owned'), plan.ownedCost);
   $(panel, '#plan-owned-line').hidden = !plan.valued;
-  $(panel, '#plan-fits').textContent = plan.budgeted ? plan.countShown : '';
+  setText($(panel, '#plan-fits'), plan.budgeted ? plan.countShown : '');
   $(panel, '#plan-fits-use').dataset.count = plan.count;
   $(panel, '#plan-fits-line').hidden = !plan.budgeted;
-  $(panel, '#plan-message').textContent = '';
+  setText($(panel, '#plan-message'), '');
   items($(panel, '#plan-steps'), plan.steps);
-  const shopping = $(panel, '#plan-shopping tbody');
-  shopping.replaceChildren();
-  for (const purchase of plan.shopping) {
-    cells(shopping.insertRow(), [String(purchase.level), purchase.count, purchase.price, purchase.cost]);
-  }
-  const levels = $(panel, '#plan-levels tbody');
-  levels.replaceChildren();
-  for (const row of plan.levels) {
-    cells(levels.insertRow(), [String(row.level), row.used, row.bought, row.merged, row.left]);
-  }
+  fillRows($(panel, '#plan-shopping tbody'),
+    plan.shopping.map((purchase) => [String(purchase.level), purchase.count, purchase.price, purchase.cost]));
+  fillRows($(panel, '#plan-levels tbody'),
+    plan.levels.map((row) => [String(row.level), row.used, row.bought, row.merged, row.left]));
   items($(panel, '#plan-references'), plan.notes);
 }
 
 function clearPlan(panel, message) {
-  $(panel, '#plan-total').textContent = '—';
+  setText($(panel, '#plan-total'), '—');
   $(panel, '#plan-owned-line').hidden = true;
   $(panel, '#plan-fits-line').hidden = true;
-  $(panel, '#plan-message').textContent = message;
+  setText($(panel, '#plan-message'), message);
   for (const list of ['#plan-steps', '#plan-shopping tbody', '#plan-levels tbody', '#plan-references']) {
     $(panel, list).replaceChildren();
   }
@@ -180,7 +197,21 @@ export function initPlanner(panel, lib) {
   let planText = '';
 
   const shown = () => !panel.hidden;
-  const putInAddress = (inputs) => history.replaceState(null, '', toFragment(inputs, levels));
+  // The address follows the inputs: at once when the plan is opened, once
+  // typing pauses while it is edited.
+  let addressTimer = 0;
+  let pendingAddress = null;
+  const writeAddress = () => {
+    clearTimeout(addressTimer);
+    if (pendingAddress !== null && pendingAddress !== location.hash) history.replaceState(null, '', pendingAddress);
+    pendingAddress = null;
+  };
+  const putInAddress = (inputs, { later = false } = {}) => {
+    pendingAddress = toFragment(inputs, levels);
+    clearTimeout(addressTimer);
+    if (later) addressTimer = setTimeout(writeAddress, ADDRESS_DELAY_MS);
+    else writeAddress();
+  };
 
   // The chart depends on the family and the prices only: a keystroke in a
   // count, an owned count or a sale value leaves it as it is.
@@ -217,7 +248,7 @@ export function initPlanner(panel, lib) {
         // storage may be off; the fragment still carries the plan
       }
     }
-    putInAddress(inputs);
+    putInAddress(inputs, { later: edited });
     const valid = checkFields(panel, rules, lib, inputs);
     let summary;
     if (!valid) {
@@ -237,7 +268,7 @@ export function initPlanner(panel, lib) {
         planText = plan.text;
       }
     }
-    $(panel, '#plan-summary').textContent = summary;
+    setText($(panel, '#plan-summary'), summary);
     $(panel, '#copy-plan').disabled = planText === '';
     drawChart(inputs, valid);
     clearTimeout(announceTimer);
@@ -266,7 +297,11 @@ export function initPlanner(panel, lib) {
   // Another tab leaves the address without a plan in it.
   for (const other of document.querySelectorAll('[role="tabpanel"]')) {
     if (other !== panel) {
-      other.addEventListener('tabshow', () => history.replaceState(null, '', location.pathname + location.search));
+      other.addEventListener('tabshow', () => {
+        clearTimeout(addressTimer);
+        pendingAddress = null;
+        history.replaceState(null, '', location.pathname + location.search);
+      });
     }
   }
   window.addEventListener('hashchange', () => {
@@ -290,7 +325,12 @@ export function initPlanner(panel, lib) {
       copyStatus.textContent = 'Не удалось скопировать: браузер не дал доступа к буферу обмена.';
     }
   };
-  $(panel, '#copy-link').addEventListener('click', () => copy(location.href, 'Ссылка скопирована.'));
+  $(panel, '#copy-link').addEventListener('click', () => {
+    writeAddress();
+    copy(location.href, 'Ссылка скопирована.');
+  });
+  // A page put away mid-typing keeps its plan in the address.
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && writeAddress());
   $(panel, '#copy-plan').addEventListener('click', () => copy(planText, 'План скопирован.'));
   if (linked) openPlanner();
   else if (shown()) update(); // the tab was opened while this was being built

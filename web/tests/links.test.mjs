@@ -97,3 +97,15 @@ test('the planner tab puts its plan in the address; another tab takes it out', a
   await page.getByRole('tab', { name: 'Шары дракона' }).click();
   assert.equal(new URL(page.url()).hash, '');
 });
+
+test('typing rewrites the address once it pauses, unless the player has left the tab', async () => {
+  const page = await site.open();
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  await field(page, 'Количество').fill('25');
+  await page.waitForURL(/#plan&f=orb&l=7&n=25&p1=1000$/);
+
+  await field(page, 'Количество').fill('26');
+  await page.getByRole('tab', { name: 'Шары дракона' }).click();
+  await page.waitForTimeout(1000);
+  assert.equal(new URL(page.url()).hash, '');
+});

@@ -83,7 +83,9 @@ test('a copied link opens the same plan; a malformed fragment is ignored field b
   const page = await site.open();
   const input = CASES[2];
   await fillPlanner(page, input);
-  const link = new URL(page.url());
+  await page.getByRole('button', { name: 'Скопировать ссылку' }).click();
+  await page.getByRole('status').filter({ hasText: 'Ссылка скопирована.' }).waitFor();
+  const link = new URL(await page.evaluate(() => navigator.clipboard.readText()));
   const expected = await shown(page);
 
   const friend = await site.open(link.hash);
