@@ -73,8 +73,20 @@ async function firstReport(url, button, report, context) {
   const page = await context.newPage();
   const requested = [];
   page.on('request', (request) => requested.push(request.url()));
-  await page.goto(url);
-  await page.waitForSelector('body[data-ready="true"]');
+  // The wait runs in the page and injects nothing: the test driver's own
+  // scripts (selector engines) would take the page's main thread while it
+  // loads, which a player's browser never does.
+  await page.goto(url, { waitUntil: 'commit' });
+  await page.evaluate(() => new Promise((resolve) => {
+    const ready = () => document.body?.dataset.ready === 'true';
+    if (ready()) return resolve();
+    new MutationObserver((_, observer) => {
+      if (ready()) {
+        observer.disconnect();
+        resolve();
+      }
+    }).observe(document.documentElement, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+  }));
   const before = [...requested];
   const ms = await page.evaluate(([buttonSelector, reportSelector]) => {
     const pressed = performance.now();

@@ -1,10 +1,13 @@
 // The page: tabs, the two calculators and the planner. Every calculation,
-// conversion and check is the C++ library's (vendrel.js and vendrel.wasm);
-// this file only moves texts between the controls and the library.
+// conversion and check is the C++ library's (its loader, bundled here, and
+// vendrel.wasm); this file only moves texts between the controls and the
+// library.
 
-// The charting library's script is loaded when the planner first draws; its
-// few rules of style come with the page.
+// The page's one style sheet: the charting library's few rules (its script is
+// loaded when the planner first draws) and the page's own.
 import 'uplot/dist/uPlot.min.css';
+import './style.css';
+import VendrelModule from 'vendrel-library';
 import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
 import { initPlanner } from './planner.js';
@@ -14,13 +17,11 @@ import { buildCalculatorLevels } from './controls.js';
 // failed download, a browser without WebAssembly).
 async function loadLibrary() {
   try {
-    // The module boot.js began to compile while the page loaded (a failed
+    // The page preloads the module; it compiles as it streams in (a failed
     // download or compilation throws here).
-    const compiled = await window.vendrelCompiled;
-    if (!compiled) return await VendrelModule(); // eslint-disable-line no-undef
+    const compiled = await WebAssembly.compileStreaming(fetch('vendrel.wasm', { credentials: 'same-origin' }));
     let failed;
     const failure = new Promise((_, reject) => { failed = reject; });
-    // eslint-disable-next-line no-undef
     return await Promise.race([VendrelModule({
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), failed);
@@ -51,10 +52,11 @@ function keepOffline() {
 }
 
 async function start() {
+  const library = loadLibrary();
   initTabs(document.querySelector('[role="tablist"]'));
   const loading = document.getElementById('page-loading');
   loading.hidden = false;
-  const lib = await loadLibrary();
+  const lib = await library;
   loading.hidden = true;
   if (!lib) {
     const failure = document.getElementById('page-failure');
@@ -63,6 +65,8 @@ async function start() {
     failure.hidden = false;
     return;
   }
+  // The library's handle, for scripts run in the page (and its tests).
+  window.vendrel = lib;
   const rules = lib.rules();
   for (const form of document.querySelectorAll('form.calculator')) {
     buildCalculatorLevels(form.querySelector('fieldset.levels'), rules);

@@ -186,6 +186,9 @@ function clearPlan(panel, message) {
 }
 
 export function initPlanner(panel, lib) {
+  const content = panel.querySelector('template');
+  panel.append(content.content.cloneNode(true));
+  content.remove();
   const rules = lib.rules();
   const levels = buildPlannerControls(panel, rules);
   const form = $(panel, '#planner');

@@ -78,7 +78,7 @@ test('a new version is fetched in the background and announced in one line', asy
     assert.equal(await page.locator('#page-update').textContent(), '');
 
     // The next version of the site: one file changed, its worker rewritten.
-    const style = join(copy, 'style.css');
+    const style = join(copy, 'app.css');
     await writeFile(style, `${await readFile(style, 'utf8')}\n/* next */\n`);
     execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
     await page.reload();

@@ -117,8 +117,8 @@ test('several characters typed at once (autocomplete, a phone keyboard) change t
 
 // The binding on its own, as the page's script calls it.
 async function binding(page, calls) {
-  return page.evaluate(async (list) => {
-    const lib = await window.VendrelModule();
+  return page.evaluate((list) => {
+    const lib = window.vendrel;
     return list.map(([name, ...args]) => {
       try {
         return { value: lib[name](...args) };
