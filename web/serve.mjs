@@ -1,43 +1,23 @@
-// Serves the built site on localhost, as any static file server would.
+// Serves the built site on localhost with a static file server (sirv).
 //   node web/serve.mjs [SITE_DIR] [PORT]   (port 0: any free port)
 // Prints the address once it listens.
 
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
+import sirv from 'sirv';
 
 export function serve(root, port = 0, host = '127.0.0.1') {
-  const base = resolve(root);
-  const server = createServer(async (request, response) => {
-    let path;
+  // Files are read on every request, so a rebuilt site is served at once;
+  // the browser revalidates by ETag.
+  const files = sirv(root, { dev: true, etag: true });
+  const server = createServer((request, response) => {
+    // sirv answers an address it cannot decode with 404; it is a bad request.
     try {
-      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      decodeURI(new URL(request.url, 'http://localhost').pathname);
     } catch {
-      response.writeHead(400).end(); // a malformed address; the server goes on
+      response.writeHead(400).end();
       return;
     }
-    const file = normalize(join(base, path.endsWith('/') ? `${path}index.html` : path));
-    if (file !== base && !file.startsWith(base + sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+    files(request, response);
   });
   return new Promise((done) => {
     server.listen(port, host, () => done({ server, url: `http://${host}:${server.address().port}/` }));

@@ -1,8 +1,13 @@
 // The page before and without its library, without JavaScript, and the
-// local server under a malformed request.
+// local server: its types, its bounds, a malformed request.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import http from 'node:http';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve } from '../serve.mjs';
 import { start } from './browser.mjs';
 
 let site;
@@ -58,9 +63,39 @@ test('without JavaScript the page says what it needs', async () => {
   assert.doesNotMatch(shown, /загрузка…/);
 });
 
-test('the local server answers a malformed address with 400 and goes on serving', async () => {
-  const bad = await fetch(`${site.url}%E0%A4%A`);
-  assert.equal(bad.status, 400);
-  const good = await fetch(site.url);
-  assert.equal(good.status, 200);
+test('the local server: types the page needs, nothing outside the site, 400 for a malformed address', async () => {
+  // A site with a file beside it that must stay out of reach.
+  const dir = await mkdtemp(join(tmpdir(), 'vendrel-serve-'));
+  await mkdir(join(dir, 'site'));
+  await writeFile(join(dir, 'secret.txt'), 'not for the web');
+  for (const name of ['index.html', 'vendrel.wasm', 'manifest.webmanifest']) await writeFile(join(dir, 'site', name), '');
+  const { server, url } = await serve(join(dir, 'site'));
+  // Sent as written: fetch() would resolve the dots itself.
+  const get = (path) => new Promise((done, failed) => {
+    http.get(url, { path: `/${path}` }, (response) => {
+      response.resume();
+      done(response);
+    }).on('error', failed);
+  });
+  const cases = [
+    ['', 200, 'text/html;charset=utf-8'],
+    ['vendrel.wasm', 200, 'application/wasm'], // what streaming compilation insists on
+    ['manifest.webmanifest', 200, 'application/manifest+json'],
+    ['../secret.txt', 404],
+    ['%2e%2e/secret.txt', 404],
+    ['%2E%2E%2Fsecret.txt', 404],
+    ['%E0%A4%A', 400],
+    ['', 200, 'text/html;charset=utf-8'], // still serving
+  ];
+  try {
+    for (const [path, status, type] of cases) {
+      const response = await get(path);
+      assert.equal(response.statusCode, status, path);
+      if (type) assert.equal(response.headers['content-type'], type, path);
+    }
+  } finally {
+    server.close();
+    await rm(dir, { recursive: true, force: true });
+  }
 });
+
