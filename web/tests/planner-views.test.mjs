@@ -1,7 +1,8 @@
 // The planner's answers as a player reads them, against
 // `vendrel-calc plan --format json` and its text output: where each owned
 // item went, sale values, a budget, the copy buttons; figures that never
-// break across lines; the chart's box, its table and its silent states.
+// break across lines; the chart's box, its table, its values on a tap and its
+// silent states.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -149,4 +150,26 @@ test('a screen reader hears one summary once typing pauses, not the whole plan a
   assert.equal(announced.length, 1, announced.join(' | '));
   assert.equal(announced[0], await page.locator('#plan-summary').textContent());
   assert.match(announced[0], /нужно 12\u00A0345 шт\. Итого: /);
+});
+
+test('a tap on the chart shows that level\'s values, as the pointer does on a desktop', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000&p5=40000', {
+    viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true,
+  });
+  const over = page.locator('#plan-chart .u-over');
+  await over.waitFor();
+  const table = JSON.parse(calc('table', 'orb', '--price', '1=1000', '--price', '5=40000', '--format', 'json'));
+  const box = await over.boundingBox();
+  const levels = table.rows.map((row) => row.level);
+  const legend = () => page.locator('#plan-chart .u-legend .u-value').allTextContents();
+  for (const level of [3, 5, 9]) {
+    // The x scale runs from half a level before the first to half after the last.
+    const at = (level - levels[0] + 0.5) / levels.length;
+    await over.tap({ position: { x: box.width * at, y: box.height / 2 } });
+    const values = await legend();
+    const row = table.rows.find((r) => r.level === level);
+    assert.equal(values[0], String(level));
+    assert.equal(digits(values[1]), row.unit_cost, `level ${level}`);
+    assert.equal(values.at(-1), row.source === 'buy' ? 'да' : 'нет', `level ${level}`);
+  }
 });
