@@ -11,11 +11,13 @@ const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const SITE = process.env.VENDREL_SITE ?? join(root, 'build', 'web', 'site');
 export const CALC = process.env.VENDREL_CALC ?? join(root, 'build', 'ci', 'src', 'driver', 'vendrel-calc');
 
-// Chromium as this machine runs it: headless, no sandbox as root, and none of
-// its own network traffic.
+// Chromium as this machine runs it: headless, no sandbox as root, none of its
+// own network traffic, and none of the address bar's own pages, which it
+// otherwise loads in a renderer of their own for every new context (on two
+// cores, a third of the machine while a page under test loads).
 export const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync',
+  '--disable-component-update', '--disable-sync', '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
 ];
 
 export async function start() {
