@@ -12,7 +12,7 @@ export function serve(root, port = 0, host = '127.0.0.1') {
   const server = createServer((request, response) => {
     // sirv answers an address it cannot decode with 404; it is a bad request.
     try {
-      decodeURI(new URL(request.url, 'http://localhost').pathname);
+      decodeURI(request.url.split(/[?#]/, 1)[0]);
     } catch {
       response.writeHead(400).end();
       return;
