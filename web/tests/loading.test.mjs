@@ -84,7 +84,7 @@ test('the local server: types the page needs, nothing outside the site, 400 for 
     ['../secret.txt', 404],
     ['%2e%2e/secret.txt', 404],
     ['%2E%2E%2Fsecret.txt', 404],
-    ['/index.html', 200, 'text/html;charset=utf-8'], // a path that starts with two slashes
+    ['/', 200, 'text/html;charset=utf-8'], // "//": two slashes
     ['%E0%A4%A', 400],
     ['', 200, 'text/html;charset=utf-8'], // still serving
   ];
