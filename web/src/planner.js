@@ -204,14 +204,17 @@ export function initPlanner(panel, lib) {
   // typing pauses while it is edited.
   let addressTimer = 0;
   let pendingAddress = null;
-  const writeAddress = () => {
+  const dropPendingAddress = () => {
     clearTimeout(addressTimer);
-    if (pendingAddress !== null && pendingAddress !== location.hash) history.replaceState(null, '', pendingAddress);
     pendingAddress = null;
   };
+  const writeAddress = () => {
+    if (pendingAddress !== null && pendingAddress !== location.hash) history.replaceState(null, '', pendingAddress);
+    dropPendingAddress();
+  };
   const putInAddress = (inputs, { later = false } = {}) => {
-    pendingAddress = toFragment(inputs, levels);
     clearTimeout(addressTimer);
+    pendingAddress = toFragment(inputs, levels);
     if (later) addressTimer = setTimeout(writeAddress, ADDRESS_DELAY_MS);
     else writeAddress();
   };
@@ -301,8 +304,7 @@ export function initPlanner(panel, lib) {
   for (const other of document.querySelectorAll('[role="tabpanel"]')) {
     if (other !== panel) {
       other.addEventListener('tabshow', () => {
-        clearTimeout(addressTimer);
-        pendingAddress = null;
+        dropPendingAddress();
         history.replaceState(null, '', location.pathname + location.search);
       });
     }

@@ -99,4 +99,3 @@ test('the local server: types the page needs, nothing outside the site, 400 for 
     await rm(dir, { recursive: true, force: true });
   }
 });
-
