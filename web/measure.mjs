@@ -71,8 +71,6 @@ async function transferred(dir, base, urls) {
 // files requested before it.
 async function firstReport(url, button, report, context) {
   const page = await context.newPage();
-  const requested = [];
-  page.on('request', (request) => requested.push(request.url()));
   // The wait runs in the page and injects nothing: the test driver's own
   // scripts (selector engines) would take the page's main thread while it
   // loads, which a player's browser never does.
@@ -87,14 +85,18 @@ async function firstReport(url, button, report, context) {
       }
     }).observe(document.documentElement, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
   }));
-  const before = [...requested];
-  const ms = await page.evaluate(([buttonSelector, reportSelector]) => {
+  const { ms, requested } = await page.evaluate(([buttonSelector, reportSelector]) => {
+    const readyAt = Number(document.body.dataset.readyAt);
     const pressed = performance.now();
     document.querySelector(buttonSelector).click();
     if (document.querySelector(reportSelector).value === '') throw new Error('no report');
-    return Number(document.body.dataset.readyAt) + (performance.now() - pressed);
+    // The first view: the page and what it requested before it could answer
+    // (the planner's files come after).
+    const files = performance.getEntriesByType('resource')
+      .filter((entry) => entry.startTime < readyAt && entry.responseStatus === 200);
+    return { ms: readyAt + (performance.now() - pressed), requested: [location.href, ...files.map((entry) => entry.name)] };
   }, [button, report]);
-  return { page, ms, requested: before };
+  return { page, ms, requested };
 }
 
 const LEVEL12 = `#plan&f=orb&l=12&n=1000&p1=1000&p5=40000&p9=9000000&${

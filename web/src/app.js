@@ -1,28 +1,34 @@
 // The page: tabs, the two calculators and the planner. Every calculation,
-// conversion and check is the C++ library's (its loader, bundled here, and
-// vendrel.wasm); this file only moves texts between the controls and the
-// library.
+// conversion and check is the C++ library's, in two WebAssembly modules: the
+// calculators' (its loader bundled here, vendrel-calculators.wasm) and the
+// planner's (its loader a chunk of its own, vendrel-planner.wasm), loaded
+// once the calculators answer. This file only moves texts between the
+// controls and the library.
 
 // The page's one style sheet: the charting library's few rules (its script is
 // loaded when the planner first draws) and the page's own.
 import 'uplot/dist/uPlot.min.css';
 import './style.css';
-import VendrelModule from 'vendrel-library';
+import loadCalculators from 'vendrel-calculators';
 import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
 import { initPlanner } from './planner.js';
 import { buildCalculatorLevels } from './controls.js';
 
-// The calculation library, or none when it cannot be loaded (blocked, a
-// failed download, a browser without WebAssembly).
-async function loadLibrary() {
+// One half of the calculation library, or none when it cannot be loaded
+// (blocked, a failed download, a browser without WebAssembly). `loader`
+// gives the module's loader (it may have to be downloaded itself).
+async function loadLibrary(file, loader) {
   try {
-    // The page preloads the module; it compiles as it streams in (a failed
-    // download or compilation throws here).
-    const compiled = await WebAssembly.compileStreaming(fetch('vendrel.wasm', { credentials: 'same-origin' }));
+    // The module compiles as it streams in (a failed download or compilation
+    // throws here), while the loader arrives.
+    const [compiled, load] = await Promise.all([
+      WebAssembly.compileStreaming(fetch(file, { credentials: 'same-origin' })),
+      loader(),
+    ]);
     let failed;
     const failure = new Promise((_, reject) => { failed = reject; });
-    return await Promise.race([VendrelModule({
+    return await Promise.race([load({
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), failed);
         return {};
@@ -31,6 +37,13 @@ async function loadLibrary() {
   } catch {
     return null;
   }
+}
+
+function showFailure() {
+  const failure = document.getElementById('page-failure');
+  failure.textContent = 'Не удалось загрузить вычислительный модуль страницы. Обновите страницу; '
+    + 'если это не поможет, браузер, возможно, устарел или блокирует WebAssembly.';
+  failure.hidden = false;
 }
 
 // Keeps the site for offline use once the page has started. A new version
@@ -51,40 +64,45 @@ function keepOffline() {
   });
 }
 
+// The planner's half of the library, then the planner tab built with it.
+async function startPlanner(panel, library) {
+  const planner = await loadLibrary('vendrel-planner.wasm', async () => (await import('vendrel-planner')).default);
+  document.getElementById('plan-loading').hidden = true;
+  if (planner) {
+    library.planner = planner;
+    initPlanner(panel, planner);
+    document.body.dataset.ready = 'true';
+  } else {
+    showFailure();
+  }
+  keepOffline();
+}
+
 async function start() {
-  const library = loadLibrary();
+  // The page preloads the calculators' module.
+  const calculating = loadLibrary('vendrel-calculators.wasm', async () => loadCalculators);
   initTabs(document.querySelector('[role="tablist"]'));
   const loading = document.getElementById('page-loading');
   loading.hidden = false;
-  const lib = await library;
+  const calculators = await calculating;
   loading.hidden = true;
-  if (!lib) {
-    const failure = document.getElementById('page-failure');
-    failure.textContent = 'Не удалось загрузить вычислительный модуль страницы. Обновите страницу; '
-      + 'если это не поможет, браузер, возможно, устарел или блокирует WebAssembly.';
-    failure.hidden = false;
+  if (!calculators) {
+    showFailure();
     return;
   }
-  // The library's handle, for scripts run in the page (and its tests).
-  window.vendrel = lib;
-  const rules = lib.rules();
+  // The library's two halves, for scripts run in the page (and its tests).
+  const library = { calculators };
+  window.vendrel = library;
+  const levels = calculators.targetLevels();
   for (const form of document.querySelectorAll('form.calculator')) {
-    buildCalculatorLevels(form.querySelector('fieldset.levels'), rules);
-    initCalculator(form, lib);
+    buildCalculatorLevels(form.querySelector('fieldset.levels'), levels);
+    initCalculator(form, calculators);
     // "РАСЧЕТ" stays disabled in the markup until the library can answer it.
     form.querySelector('button[type="submit"]').disabled = false;
   }
   // The calculators answer from here on: the moment of the first report.
   document.body.dataset.readyAt = String(performance.now());
-  const finish = () => {
-    initPlanner(document.getElementById('panel-plan'), lib);
-    document.body.dataset.ready = 'true';
-    keepOffline();
-  };
-  // The planner is built in a task of its own, after the calculators can
-  // already be pressed, unless the address opens it.
-  if (location.hash.startsWith('#plan')) finish();
-  else setTimeout(finish, 0);
+  startPlanner(document.getElementById('panel-plan'), library);
 }
 
 start();

@@ -9,11 +9,12 @@ function element(tag, properties = {}, children = []) {
 
 const levelsOf = (range) => Array.from({ length: range.high - range.low + 1 }, (_, i) => range.low + i);
 
-// The calculators' level groups: "2ур" ... "12ур", valued by their index in
-// the window's list, the first checked.
-export function buildCalculatorLevels(fieldset, rules) {
+// The calculators' level groups: "2ур" ... "12ур" for the library's
+// `levels` ({low, high}), valued by their index in the window's list, the
+// first checked.
+export function buildCalculatorLevels(fieldset, levels) {
   const name = fieldset.dataset.name;
-  fieldset.append(...levelsOf(rules.targetLevels).map((level, index) => element('label', { className: 'choice' }, [
+  fieldset.append(...levelsOf(levels).map((level, index) => element('label', { className: 'choice' }, [
     element('input', { type: 'radio', name, value: String(index), checked: index === 0 }),
     `${level}ур`,
   ])));

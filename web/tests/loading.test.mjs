@@ -16,13 +16,14 @@ before(async () => {
 });
 after(() => site.stop());
 
-// A page whose WebAssembly module waits for `release` (or fails with `fail`).
-async function openHeld({ fail = false } = {}) {
+// A page whose WebAssembly modules matching `modules` wait for `release` (or
+// fail with `fail`).
+async function openHeld({ fail = false, modules = '**/*.wasm' } = {}) {
   const context = await site.browser.newContext();
   const page = await context.newPage();
   let release;
   const held = new Promise((resolve) => { release = resolve; });
-  await page.route('**/vendrel.wasm', async (route) => {
+  await page.route(modules, async (route) => {
     await held;
     await (fail ? route.abort() : route.continue());
   });
@@ -34,12 +35,13 @@ test('"РАСЧЕТ" is harmless until the library has loaded, then works', asyn
   const { page, release } = await openHeld();
   const button = page.getByRole('tabpanel', { name: 'Шары дракона' }).getByRole('button', { name: 'РАСЧЕТ' });
   assert.equal(await button.isDisabled(), true);
-  assert.equal(await page.getByText('загрузка…').isVisible(), true);
+  const loading = page.getByText('загрузка…').filter({ visible: true });
+  assert.equal(await loading.count(), 1);
   await page.getByLabel('Введите количество необходимых шаров:').press('Enter');
   await button.click({ force: true }).catch(() => {});
   release();
   await page.waitForSelector('body[data-ready="true"]');
-  assert.equal(await page.getByText('загрузка…').isVisible(), false);
+  assert.equal(await loading.count(), 0);
   await button.click();
   const report = page.getByRole('tabpanel', { name: 'Шары дракона' }).getByLabel('Отчёт', { exact: true });
   assert.match(await report.inputValue(), /Необходимое кол-во/);
@@ -52,6 +54,17 @@ test('without the WebAssembly module the page says so', async () => {
   await alert.waitFor();
   assert.match(await alert.textContent(), /Обновите страницу/);
   assert.equal(await page.getByRole('tabpanel', { name: 'Шары дракона' }).getByRole('button', { name: 'РАСЧЕТ' }).isDisabled(), true);
+});
+
+test('without the planner\'s module the calculators still answer, and the page says what is missing', async () => {
+  const { page, release } = await openHeld({ fail: true, modules: '**/vendrel-planner.wasm' });
+  release();
+  await page.getByRole('alert').filter({ hasText: 'Не удалось загрузить' }).waitFor();
+  const orb = page.getByRole('tabpanel', { name: 'Шары дракона' });
+  await orb.getByRole('button', { name: 'РАСЧЕТ' }).click();
+  assert.match(await orb.getByLabel('Отчёт', { exact: true }).inputValue(), /Необходимое кол-во/);
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  assert.equal(await page.getByText('загрузка…').filter({ visible: true }).count(), 0);
 });
 
 test('without JavaScript the page says what it needs', async () => {

@@ -115,13 +115,13 @@ test('several characters typed at once (autocomplete, a phone keyboard) change t
   assert.equal((await shown(page)).total, expected.total);
 });
 
-// The binding on its own, as the page's script calls it.
+// The binding on its own, as the page's script calls it: each call names the
+// library's half ('calculators' or 'planner') and the function.
 async function binding(page, calls) {
   return page.evaluate((list) => {
-    const lib = window.vendrel;
-    return list.map(([name, ...args]) => {
+    return list.map(([half, name, ...args]) => {
       try {
-        return { value: lib[name](...args) };
+        return { value: window.vendrel[half][name](...args) };
       } catch (error) {
         return { thrown: String(error) };
       }
@@ -132,15 +132,15 @@ async function binding(page, calls) {
 test('the binding answers bad input with a value, never an exception', async () => {
   const page = await site.open();
   const answers = await binding(page, [
-    ['groupThousands', 'abc'],
-    ['groupThousands', ''],
-    ['groupThousands', '-1234567'],
-    ['plan', 'orb', '7', '1', 'not an array', [], [], ''],
-    ['plan', 'orb', '7', '1', [7], [], [], ''],
-    ['plan', 'orb', '13', '1', [], [], [], ''],
-    ['plan', 'orb', '7', '', [], [], [], 'x'],
-    ['costTable', 'orb', [null]],
-    ['orbReport', '1', '1', 99],
+    ['planner', 'groupThousands', 'abc'],
+    ['planner', 'groupThousands', ''],
+    ['planner', 'groupThousands', '-1234567'],
+    ['planner', 'plan', 'orb', '7', '1', 'not an array', [], [], ''],
+    ['planner', 'plan', 'orb', '7', '1', [7], [], [], ''],
+    ['planner', 'plan', 'orb', '13', '1', [], [], [], ''],
+    ['planner', 'plan', 'orb', '7', '', [], [], [], 'x'],
+    ['planner', 'costTable', 'orb', [null]],
+    ['calculators', 'orbReport', '1', '1', 99],
   ]);
   assert.deepEqual(answers, [
     { value: '' },
@@ -158,8 +158,8 @@ test('the binding answers bad input with a value, never an exception', async () 
 test('the binding reads every number by the library\'s one rule, leading zeros included', async () => {
   const page = await site.open();
   const [padded, plain] = await binding(page, [
-    ['plan', 'orb', '07', '001', ['01000'], [], [], ''],
-    ['plan', 'orb', '7', '1', ['1000'], [], [], ''],
+    ['planner', 'plan', 'orb', '07', '001', ['01000'], [], [], ''],
+    ['planner', 'plan', 'orb', '7', '1', ['1000'], [], [], ''],
   ]);
   assert.equal(padded.value.total, '215\u00A0000');
   assert.deepEqual(padded, plain);

@@ -1,19 +1,18 @@
-// The calculation library for the web page: a few functions that take the
-// page's texts and return plain JavaScript values. Every rule, text and
-// conversion is the library's; the page only shows what comes back.
+// The planner's half of the library for the web page: its rules, plans and
+// cost tables, as plain JavaScript values with every figure grouped. The page
+// loads it once the calculators (CalculatorsBinding.cpp) can answer.
 
-#include "vendrel/calc/OrbReport.h"
+#include "BindingValues.h"
+
 #include "vendrel/calc/PlanFormat.h"
 #include "vendrel/calc/PlanText.h"
 #include "vendrel/calc/Planner.h"
-#include "vendrel/calc/StoneReport.h"
-#include "vendrel/platform/Exception.h"
-#include "vendrel/platform/StrToInt.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,10 +23,6 @@ namespace {
 using emscripten::val;
 using vendrel::calc::Exact;
 using vendrel::calc::kNoBreakSeparator;
-
-// A conversion error longer than this is shown cut in the middle, with the
-// whole text on request.
-constexpr std::size_t kShownErrorLength = 160;
 
 std::string Grouped(const Exact& value)
 {
@@ -43,69 +38,14 @@ val Strings(const std::vector<std::string>& texts)
     return array;
 }
 
-val Range(vendrel::calc::NumberRange range)
-{
-    val out = val::object();
-    out.set("low", static_cast<double>(range.low));
-    out.set("high", static_cast<double>(range.high));
-    return out;
-}
-
-// Report lines are Windows-1251 bytes; the page decodes them.
-val LinesOf(const vendrel::calc::ReportLines& lines)
-{
-    val array = val::array();
-    for (const std::string& line : lines) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-        array.call<void>("push", val::global("Uint8Array").new_(emscripten::typed_memory_view(line.size(), bytes)));
-    }
-    return array;
-}
-
-// Converts the fields in order, as the window does, and builds a report; a
-// field that does not convert gives the window's message instead (whole,
-// and cut to a length the page shows).
-template <typename Build> val Report(const std::vector<std::string>& fields, Build build)
-{
-    val result = val::object();
-    try {
-        std::vector<std::int64_t> values;
-        for (const std::string& field : fields) {
-            values.push_back(vendrel::platform::StrToInt(field));
-        }
-        result.set("lines", LinesOf(build(values)));
-    } catch (const vendrel::platform::EConvertError& error) {
-        const std::string message = vendrel::platform::ErrorDisplayText(error.Message());
-        result.set("error", message);
-        result.set("shortError", vendrel::calc::ShortenMiddle(message, kShownErrorLength));
-    } catch (const std::exception&) {
-        result.set("invalid", true); // a level index outside the list, say
-    }
-    return result;
-}
-
-val OrbReport(const std::string& price, const std::string& count, int levelIndex)
-{
-    return Report({price, count}, [&](const std::vector<std::int64_t>& v) {
-        return vendrel::calc::BuildOrbReport(v[0], v[1], levelIndex);
-    });
-}
-
-val StoneReport(const std::string& price1, const std::string& price5, const std::string& count, int levelIndex)
-{
-    return Report({price1, price5, count}, [&](const std::vector<std::int64_t>& v) {
-        return vendrel::calc::BuildStoneReport(v[0], v[1], v[2], levelIndex);
-    });
-}
-
 // What the page builds its controls from and checks its fields by.
 val Rules()
 {
     using namespace vendrel::calc;
     val rules = val::object();
-    rules.set("targetLevels", Range(kTargetLevels));
-    rules.set("itemLevels", Range(kItemLevels));
-    rules.set("numbers", Range(kPlanNumbers));
+    rules.set("targetLevels", vendrel::web::Range(kTargetLevels));
+    rules.set("itemLevels", vendrel::web::Range(kItemLevels));
+    rules.set("numbers", vendrel::web::Range(kPlanNumbers));
     rules.set("numberHint", NumberRangeHint(kPlanNumbers, kNoBreakSeparator));
     val families = val::array();
     for (const Family* family : {&OrbFamily(), &StoneFamily()}) {
@@ -310,11 +250,9 @@ std::string GroupThousands(const std::string& digits)
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(vendrel)
+EMSCRIPTEN_BINDINGS(vendrel_planner)
 {
     emscripten::function("rules", &Rules);
-    emscripten::function("orbReport", &OrbReport);
-    emscripten::function("stoneReport", &StoneReport);
     emscripten::function("isPlanNumber", &IsPlanNumber);
     emscripten::function("plan", &Plan);
     emscripten::function("costTable", &CostTable);
