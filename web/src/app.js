@@ -46,22 +46,32 @@ function showFailure() {
   failure.hidden = false;
 }
 
-// Keeps the site for offline use once the page has started. A new version
-// is fetched in the background and opens on the next visit; one line says so.
+// The worker's first install downloads every file of the site once more: it
+// is registered this long after the page has started, so that on a slow phone
+// it does not compete with the player's first taps.
+const WORKER_DELAY_MS = 2000;
+
+// Keeps the site for offline use once the page has started.
 function keepOffline() {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').then((registration) => {
-    registration.addEventListener('updatefound', () => {
-      if (!navigator.serviceWorker.controller) return; // the first visit: nothing to replace
-      registration.installing?.addEventListener('statechange', (event) => {
-        if (event.target.state === 'activated') {
-          document.getElementById('page-update').textContent = 'Вышла новая версия: она откроется при следующем запуске.';
-        }
-      });
-    });
-  }).catch(() => {
+  setTimeout(() => navigator.serviceWorker.register('sw.js').catch(() => {
     // without a worker the page still works online
-  });
+  }), WORKER_DELAY_MS);
+}
+
+// A page opened from the worker's cache: the browser fetches the next version
+// of the site in the background, and once it has taken over and put the old
+// files away (it opens on the next visit) one line says so.
+function announceUpdates() {
+  if (!navigator.serviceWorker?.controller) return; // the first visit: nothing to replace
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    const next = navigator.serviceWorker.controller;
+    const announce = () => {
+      document.getElementById('page-update').textContent = 'Вышла новая версия: она откроется при следующем запуске.';
+    };
+    if (next.state === 'activated') announce();
+    else next.addEventListener('statechange', () => next.state === 'activated' && announce());
+  }, { once: true });
 }
 
 // The planner's half of the library, then the planner tab built with it.
@@ -79,6 +89,7 @@ async function startPlanner(panel, library) {
 }
 
 async function start() {
+  announceUpdates();
   // The page preloads the calculators' module.
   const calculating = loadLibrary('vendrel-calculators.wasm', async () => loadCalculators);
   initTabs(document.querySelector('[role="tablist"]'));
