@@ -56,6 +56,18 @@ test('without the WebAssembly module the page says so', async () => {
   assert.equal(await page.getByRole('tabpanel', { name: 'Шары дракона' }).getByRole('button', { name: 'РАСЧЕТ' }).isDisabled(), true);
 });
 
+test('the planner opened before its module has arrived says so, then shows the plan', async () => {
+  const { page, release } = await openHeld({ modules: '**/vendrel-planner.wasm' });
+  await page.waitForSelector('body[data-ready-at]');
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  const panel = page.getByRole('tabpanel', { name: 'Планировщик' });
+  assert.equal(await panel.getByText('загрузка…').isVisible(), true);
+  release();
+  await panel.getByLabel('Итого').waitFor();
+  assert.match(await panel.getByLabel('Итого').textContent(), /\d/);
+  assert.equal(await panel.getByText('загрузка…').isVisible(), false);
+});
+
 test('without the planner\'s module the calculators still answer, and the page says what is missing', async () => {
   const { page, release } = await openHeld({ fail: true, modules: '**/vendrel-planner.wasm' });
   release();
