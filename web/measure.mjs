@@ -57,7 +57,7 @@ const floorServer = await serve(floor);
 const site = await start();
 
 // gzip -9 size of each file the page requested, from the served directory.
-async function transferred(dir, base, urls) {
+async function transferred(dir, urls) {
   let total = 0;
   for (const url of new Set(urls)) {
     let path = new URL(url).pathname.slice(1) || 'index.html';
@@ -109,7 +109,7 @@ for (let i = 0; i < runs; i += 1) {
   const context = await site.browser.newContext();
   const first = await firstReport(site.url, '#panel-orb button', '#orb-report', context);
   figures.site.push(first.ms);
-  siteBytes = await transferred(SITE, site.url, first.requested);
+  siteBytes = await transferred(SITE, first.requested);
   // The repeat visit, once the worker keeps the site.
   await first.page.evaluate(() => navigator.serviceWorker.ready);
   await first.page.close();
@@ -135,7 +135,7 @@ for (let i = 0; i < runs; i += 1) {
   const other = await site.browser.newContext();
   const floorRun = await firstReport(floorServer.url, '#go', '#report', other);
   figures.floor.push(floorRun.ms);
-  floorBytes = await transferred(floor, floorServer.url, floorRun.requested);
+  floorBytes = await transferred(floor, floorRun.requested);
   await other.close();
 }
 await site.stop();
