@@ -2,13 +2,14 @@
 
 // The planner's integer program and its exact solver (docs/planner.md).
 //
-// For a target level T and count N: at every level k, u(k) owned items are
-// used (at most those owned), b(k) are bought (only where k has a price) and
-// m(k) are merged (k >= 2), so that u(k) + b(k) + m(k) = need(k), where
-// need(T) = N and need(k) is what the merges above k consume of k. A plan is
-// ranked first by the level-1 items it lacks (only when level 1 has no
-// price), then by its cost (the purchases plus the sale value of the owned
-// items used), then by its number of merges.
+// At every level k of 1..T (T the highest level wanted), u(k) owned items
+// are used (at most those owned), b(k) are bought (only where k has a price)
+// and m(k) are merged (k >= 2), so that u(k) + b(k) + m(k) = need(k), where
+// need(k) = want(k) + what the merges above k consume of k. A plan is ranked
+// first by the level-1 items it lacks (only when level 1 has no price), then
+// by its cost (the purchases plus the sale value of the owned items used),
+// then by its number of merges. With a money limit, only plans whose
+// purchases cost at most the limit count.
 
 #include "vendrel/calc/Exact.h"
 #include "vendrel/calc/Recipe.h"
@@ -28,9 +29,10 @@ struct LevelOffer {
 
 struct MergeProgram {
     const RecipeTable* recipes = nullptr;
-    int target = kMinLevel;
-    std::int64_t count = 0;
-    std::array<LevelOffer, kMaxLevel + 1> offers{}; // indexed by level, entry 0 unused
+    int top = kMinLevel;                                  // the highest level wanted
+    std::array<std::int64_t, kMaxLevel + 1> wanted{};     // indexed by level
+    std::array<LevelOffer, kMaxLevel + 1> offers{};       // indexed by level, entry 0 unused
+    std::optional<std::int64_t> moneyLimit;               // purchases may cost at most this
 };
 
 using LevelValues = std::array<Exact, kMaxLevel + 1>;
@@ -43,17 +45,32 @@ struct MergeSolution {
     Exact cost;      // purchases plus the sale value of the owned items used
     Exact ownedCost; // the sale value of the owned items used
     Exact merges;    // merge operations over all levels
+
+    Exact Money() const { return cost - ownedCost; }
 };
 
 // The best plan of the program: the fewest missing items, then the lowest
-// cost, then the fewest merges; deterministic among equals.
-MergeSolution SolveMergeProgram(const MergeProgram& program);
+// cost, then the fewest merges; deterministic among equals. None only when a
+// money limit leaves no plan.
+std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program);
+
+// Whether some plan of the program that lacks no item pays at most `budget`
+// for its purchases (the program's own limit and sale values are ignored).
+bool Affordable(const MergeProgram& program, std::int64_t budget);
+
+// A quick test that never says no wrongly: false only when not even the
+// linear relaxation lacks nothing within `budget`, so that no plan can.
+bool MayBeAffordable(const MergeProgram& program, std::int64_t budget);
+
+// The least money a plan of the program that lacks no item pays; none when
+// every plan lacks items.
+std::optional<Exact> LeastMoney(const MergeProgram& program);
 
 // The best plan that merges `merged` at each level (levels 2..T), cut to
 // what the level needs, each level's need covered by owned items where they
 // are no dearer than the market, by the market otherwise. None when it needs
 // a level of 2 or more that can be neither bought nor taken from what is
-// owned.
+// owned. The money limit is not checked.
 std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged);
 
 } // namespace vendrel::calc

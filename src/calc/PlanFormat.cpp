@@ -70,7 +70,11 @@ private:
 
 void WritePlanText(const Plan& plan, std::string& out)
 {
-    out += PlanHeading(plan, kTextSeparator) + "\n\n";
+    out += PlanHeading(plan, kTextSeparator) + "\n";
+    for (const std::string& note : BudgetNotes(plan, kTextSeparator)) {
+        out += note + '\n';
+    }
+    out += '\n';
 
     const bool valued = HasSaleValues(plan);
     std::vector<std::string> header{"Уровень", "Цена"};
@@ -108,10 +112,7 @@ void WritePlanText(const Plan& plan, std::string& out)
 
 std::string SourceText(const UnitCost& unit)
 {
-    if (!unit.cost) {
-        return std::string(kDash);
-    }
-    return unit.source == Source::Buy ? "купить" : "собрать";
+    return std::string(unit.cost ? SourceTitle(unit.source) : kDash);
 }
 
 void WriteTableText(const CostTable& table, std::string& out)
@@ -125,9 +126,9 @@ void WriteTableText(const CostTable& table, std::string& out)
     }
     out += '\n';
 
-    std::vector<std::string> header{"Уровень", "Дешевле всего", "Как"};
+    std::vector<std::string> header{"Уровень", std::string(kCheapestTitle), "Как"};
     for (const ReferenceRoute& route : table.family->routes) {
-        header.push_back("Из " + std::to_string(route.from) + " уровня");
+        header.push_back(RouteTitle(route.from));
     }
     TextTable rows(std::move(header));
     for (const TableRow& row : table.rows) {
@@ -199,10 +200,21 @@ std::string PlanJson(const Plan& plan)
 {
     Json json;
     json["family"] = plan.family->name;
-    json["level"] = plan.level;
-    json["count"] = Digits(plan.count);
+    if (plan.wants.size() == 1) {
+        json["level"] = plan.level;
+        json["count"] = Digits(plan.count);
+    }
+    json["wants"] = Json::array();
+    for (const Want& want : plan.wants) {
+        json["wants"].push_back({{"level", want.level}, {"count", Digits(want.count)}});
+    }
     if (plan.budget) {
         json["budget"] = Digits(*plan.budget);
+        if (plan.order) {
+            json["orders"] = Digits(plan.units);
+        }
+        json["capped"] = plan.capped;
+        json["next_cost"] = Digits(plan.nextCost);
     }
     json["levels"] = Json::array();
     for (const LevelPlan& row : plan.levels) {
@@ -213,7 +225,8 @@ std::string PlanJson(const Plan& plan)
                                   {"bought", Digits(row.bought)},
                                   {"merged", Digits(row.merged)},
                                   {"sell", Digits(row.sell)},
-                                  {"left", Digits(row.left)}});
+                                  {"left", Digits(row.left)},
+                                  {"wanted", Digits(row.wanted)}});
     }
     json["steps"] = Json::array();
     for (const MergeStep& step : plan.steps) {

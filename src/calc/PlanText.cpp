@@ -28,6 +28,40 @@ std::vector<std::size_t> CodePointStarts(std::string_view text)
     return starts;
 }
 
+// "заказ", "заказа" or "заказов", as the number before it asks.
+std::string Orders(std::int64_t count)
+{
+    const std::int64_t tens = count % 100;
+    const std::int64_t ones = count % 10;
+    if (ones == 1 && tens != 11) {
+        return "заказ";
+    }
+    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) {
+        return "заказа";
+    }
+    return "заказов";
+}
+
+// "Собрать ...: уйдёт 5 шт. 1 уровня и 1 шт. 2 уровня": items joined with
+// commas, the last with "и".
+template <typename Item, typename Describe>
+std::string Listed(const std::vector<Item>& items, Describe describe)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == items.size() ? " и " : ", ";
+        }
+        out += describe(items[i]);
+    }
+    return out;
+}
+
+std::string WantsText(const std::vector<Want>& wants, std::string_view separator)
+{
+    return Listed(wants, [separator](const Want& want) { return OfLevel(want.count, want.level, separator); });
+}
+
 } // namespace
 
 std::string GroupThousands(const Exact& value, std::string_view separator)
@@ -46,26 +80,43 @@ std::string GroupThousands(const Exact& value, std::string_view separator)
 
 std::string PlanHeading(const Plan& plan, std::string_view separator)
 {
-    std::string out = std::string(plan.family->title) + ", " + std::to_string(plan.level) + " уровень: ";
-    if (plan.budget) {
-        out += "на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
-               GroupThousands(plan.count, separator) + " шт.";
-    } else {
-        out += "нужно " + GroupThousands(plan.count, separator) + " шт.";
+    std::string out(plan.family->title);
+    if (!plan.NamesOrder()) {
+        out += ", " + std::to_string(plan.level) + " уровень: ";
+        if (plan.budget) {
+            return out + "на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
+                   GroupThousands(plan.count, separator) + " шт.";
+        }
+        return out + "нужно " + GroupThousands(plan.count, separator) + " шт.";
     }
-    return out;
+    if (plan.budget) {
+        return out + ": на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
+               GroupThousands(plan.units, separator) + " " + Orders(plan.units) + " по " +
+               WantsText(plan.perUnit, separator);
+    }
+    return out + ": " + WantsText(plan.wants, separator);
+}
+
+std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separator)
+{
+    std::vector<std::string> notes;
+    if (plan.nextCost && plan.budget) {
+        const std::string first = plan.NamesOrder() ? "1 заказ" : "1 шт.";
+        notes.push_back("На " + first + " нужно " + GroupThousands(*plan.nextCost, separator) + ", не хватает " +
+                        GroupThousands(*plan.nextCost - *plan.budget, separator) + ".");
+    }
+    if (plan.capped) {
+        notes.push_back("Это предел планировщика, а не всё, на что хватит бюджета.");
+    }
+    return notes;
 }
 
 std::string StepSentence(const MergeStep& step, std::string_view separator)
 {
-    std::string out = "Собрать " + OfLevel(step.merges, step.level, separator) + ": уйдёт ";
-    for (std::size_t j = 0; j < step.consumes.size(); ++j) {
-        if (j > 0) {
-            out += j + 1 == step.consumes.size() ? " и " : ", ";
-        }
-        out += OfLevel(step.consumes[j].count, step.consumes[j].level, separator);
-    }
-    return out + '.';
+    return "Собрать " + OfLevel(step.merges, step.level, separator) + ": уйдёт " +
+           Listed(step.consumes,
+                  [separator](const Consumption& part) { return OfLevel(part.count, part.level, separator); }) +
+           '.';
 }
 
 std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)

@@ -19,11 +19,6 @@ constexpr std::array<ReferenceRoute, 2> kStoneRoutes{{{1, kMinLevel}, {kLevel5Ro
 const Family kOrb{"orb", "Шары дракона", &OrbRecipe, kOrbRoutes};
 const Family kStone{"stone", "Камни", &StoneRecipe, kStoneRoutes};
 
-std::size_t At(int level)
-{
-    return static_cast<std::size_t>(level);
-}
-
 void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* what)
 {
     if (value < low || value > high) {
@@ -45,8 +40,6 @@ void Validate(const PlanRequest& request)
     if (request.family == nullptr) {
         throw std::invalid_argument("plan without a family");
     }
-    RequireInRange(request.level, kMinLevel, kMaxLevel, "target level");
-    RequireInRange(request.count, 0, kMaxPlanInput, "count");
     if (request.budget) {
         RequireInRange(*request.budget, 0, kMaxPlanInput, "budget");
     }
@@ -116,37 +109,6 @@ const Family* FamilyByName(std::string_view name)
     return nullptr;
 }
 
-std::optional<std::int64_t> ParseNumberIn(std::string_view text, NumberRange range)
-{
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > range.high) {
-            return std::nullopt;
-        }
-    }
-    if (value < range.low) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string DescribeNumbers(NumberRange range)
-{
-    return "plain decimal digits from " + std::to_string(range.low) + " to " + std::to_string(range.high);
-}
-
-std::optional<std::int64_t> ParsePlanNumber(std::string_view text)
-{
-    return ParseNumberIn(text, kPlanNumbers);
-}
-
 UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)
 {
     UnitCosts costs{};
@@ -179,42 +141,90 @@ UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices)
     return costs;
 }
 
+std::vector<Want> WantsOf(const PlanRequest& request)
+{
+    // A budget counts single items of the level.
+    const std::int64_t count = request.budget ? 1 : request.count;
+    std::vector<Want> wants = request.wants.empty() ? std::vector<Want>{{request.level, count}} : request.wants;
+    std::sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.level < b.level; });
+    for (std::size_t i = 0; i < wants.size(); ++i) {
+        RequireInRange(wants[i].level, kMinLevel, kMaxLevel, "wanted level");
+        RequireInRange(wants[i].count, 0, kMaxPlanInput, "wanted count");
+        if (i > 0 && wants[i].level == wants[i - 1].level) {
+            throw std::invalid_argument("wanted level given twice: " + std::to_string(wants[i].level));
+        }
+    }
+    return wants;
+}
+
 namespace {
 
-MergeProgram ProgramOf(const PlanRequest& request, std::int64_t count)
+// The program for `units` times what `perUnit` wants.
+MergeProgram ProgramOf(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t units,
+                       bool withSaleValues)
 {
     MergeProgram program;
     program.recipes = request.family->recipes;
-    program.target = request.level;
-    program.count = count;
-    for (int level = kMinItemLevel; level <= request.level; ++level) {
+    program.top = perUnit.back().level;
+    for (const Want& want : perUnit) {
+        program.wanted[At(want.level)] = want.count * units; // within range: units is capped
+    }
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
         LevelOffer& offer = program.offers[At(level)];
         offer.price = request.prices[At(level)];
         offer.owned = request.owned[At(level)];
-        offer.ownedValue = request.sell[At(level)].value_or(0);
+        offer.ownedValue = withSaleValues ? request.sell[At(level)].value_or(0) : 0;
     }
     return program;
 }
 
-// The largest count whose cheapest plan is possible and costs at most the
-// budget. The cheapest cost never falls as the count grows (a plan for one
-// item more, less that item, is a plan for the count), so doubling the count
-// until it no longer fits, then halving the gap, finds it; small answers,
-// the usual ones, take few plans.
-std::int64_t CountForBudget(const PlanRequest& request, std::int64_t budget)
+// The most units a budget may be asked to count: every wanted count stays a
+// plan number.
+std::int64_t UnitCap(const std::vector<Want>& perUnit)
 {
-    const auto fits = [&](std::int64_t count) {
-        const MergeSolution solution = SolveMergeProgram(ProgramOf(request, count));
-        return solution.missing == 0 && solution.cost <= budget;
-    };
-    std::int64_t low = 0; // fits: nothing costs nothing
-    std::int64_t high = 1;
-    while (fits(high)) {
-        low = high;
-        if (high == kMaxPlanInput) {
-            return high;
-        }
-        high = std::min(high * 2, kMaxPlanInput);
+    std::int64_t largest = 0;
+    for (const Want& want : perUnit) {
+        largest = std::max(largest, want.count);
+    }
+    return largest == 0 ? kMaxPlanInput : kMaxPlanInput / largest;
+}
+
+// The largest count in [0, high] for which `fits` holds, `fits` holding for
+// 0 and for every count below one that fits.
+template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fits)
+{
+    if (fits(high)) {
+        return high;
+    }
+    std::int64_t low = 0; // fits
+    while (high - low > 1) { // low fits, high does not
+        const std::int64_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+// The largest number of units some plan pays at most `budget` for. Paying
+// the least never costs less for more units (a plan for one unit more, less
+// what only that unit consumed, is a plan for the fewer), so the count is a
+// threshold. The relaxation bounds it from above cheaply; exact searches
+// then step down from that bound, doubling their stride, and halve the gap.
+std::int64_t UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
+{
+    const auto program = [&](std::int64_t units) { return ProgramOf(request, perUnit, units, false); };
+    const std::int64_t bound = LargestFitting(
+        UnitCap(perUnit), [&](std::int64_t units) { return MayBeAffordable(program(units), budget); });
+    const auto fits = [&](std::int64_t units) { return Affordable(program(units), budget); };
+    if (fits(bound)) {
+        return bound;
+    }
+    std::int64_t high = bound; // does not fit
+    std::int64_t stride = 1;
+    std::int64_t low = std::max<std::int64_t>(0, high - stride);
+    while (low > 0 && !fits(low)) {
+        high = low;
+        stride *= 2;
+        low = std::max<std::int64_t>(0, high - stride);
     }
     while (high - low > 1) { // low fits, high does not
         const std::int64_t middle = low + (high - low) / 2;
@@ -223,25 +233,63 @@ std::int64_t CountForBudget(const PlanRequest& request, std::int64_t budget)
     return low;
 }
 
+bool HasSaleValues(const PlanRequest& request, int top)
+{
+    for (int level = kMinItemLevel; level <= top; ++level) {
+        if (request.owned[At(level)] > 0 && request.sell[At(level)].value_or(0) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Plan MakePlan(const PlanRequest& request)
 {
     Validate(request);
     const Family& family = *request.family;
-    const int target = request.level;
+    const std::vector<Want> perUnit = WantsOf(request);
+    const int top = perUnit.back().level;
 
     Plan plan;
     plan.family = &family;
-    plan.level = target;
+    plan.level = top;
+    plan.order = !request.wants.empty();
     plan.budget = request.budget;
-    plan.count = request.budget ? CountForBudget(request, *request.budget) : request.count;
-    const MergeSolution solution = SolveMergeProgram(ProgramOf(request, plan.count));
+    std::int64_t units = 1;
+    MergeProgram program = ProgramOf(request, perUnit, units, true);
+    if (request.budget) {
+        units = UnitsForBudget(request, perUnit, *request.budget);
+        plan.units = units;
+        plan.perUnit = perUnit;
+        plan.capped = units == UnitCap(perUnit);
+        if (units == 0 && !plan.capped) {
+            plan.nextCost = LeastMoney(ProgramOf(request, perUnit, 1, false));
+        }
+        program = ProgramOf(request, perUnit, units, true);
+        if (HasSaleValues(request, top)) {
+            // Owned items weigh at their sale value, but only money counts
+            // against the budget.
+            program.moneyLimit = *request.budget;
+        }
+    }
+    for (const Want& want : perUnit) {
+        plan.wants.push_back({want.level, want.count * units});
+    }
+    if (plan.wants.size() == 1) {
+        plan.count = plan.wants.front().count;
+    }
+    const std::optional<MergeSolution> found = SolveMergeProgram(program);
+    if (!found) {
+        throw std::logic_error("no plan within the budget that was found to fit it");
+    }
+    const MergeSolution& solution = *found;
     if (solution.missing > 0) {
         plan.shortage = Shortage{kMinItemLevel, solution.missing};
     }
 
-    for (int level = kMinItemLevel; level <= target; ++level) {
+    for (int level = kMinItemLevel; level <= top; ++level) {
         const std::size_t at = At(level);
         LevelPlan row{level,
                       request.prices[at],
@@ -250,7 +298,8 @@ Plan MakePlan(const PlanRequest& request)
                       solution.used[at],
                       solution.bought[at],
                       solution.merged[at],
-                      request.owned[at] - solution.used[at]};
+                      request.owned[at] - solution.used[at],
+                      program.wanted[at]};
         if (row.merged > 0) {
             plan.steps.push_back(StepOf((*family.recipes)[at], level, row.merged));
         }
@@ -263,9 +312,15 @@ Plan MakePlan(const PlanRequest& request)
     }
     plan.ownedCost = solution.ownedCost;
 
+    // A reference route prices the whole order, or none of it.
     for (const ReferenceRoute& route : family.routes) {
-        if (const std::optional<Exact> unit = RouteUnitCost(family, route, request.prices, target)) {
-            plan.references.push_back({route.from, *unit * plan.count});
+        std::optional<Exact> cost = Exact(0);
+        for (const Want& want : plan.wants) {
+            const std::optional<Exact> unit = RouteUnitCost(family, route, request.prices, want.level);
+            cost = cost && unit ? std::optional<Exact>(*cost + *unit * want.count) : std::nullopt;
+        }
+        if (cost) {
+            plan.references.push_back({route.from, *cost});
         }
     }
     if (plan.Possible() && !plan.references.empty()) {

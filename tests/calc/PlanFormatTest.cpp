@@ -19,7 +19,7 @@ using vendrel::calc::Prices;
 
 PlanRequest SmallOrbPlan()
 {
-    PlanRequest request{&vendrel::calc::OrbFamily(), 3, 2, {}, {}, {}, std::nullopt};
+    PlanRequest request{&vendrel::calc::OrbFamily(), 3, 2, {}, {}, {}, std::nullopt, {}};
     request.prices[1] = 1000;
     request.prices[2] = 3000;
     request.owned[1] = 1;
@@ -66,29 +66,33 @@ TEST(PlanFormat, TextForAPerson)
 
 TEST(PlanFormat, TextWithSaleValuesAndABudget)
 {
+    // The budget is cash: the five owned level-1 orbs cost no money, so
+    // 20 000 makes four orbs (19 000 in purchases), though with the owned
+    // items at their sale value the plan weighs 23 000.
     PlanRequest request = SmallOrbPlan();
     request.budget = 20000;
     request.owned[1] = 5;
     request.owned[3] = 1;
     request.sell[1] = 800;
     EXPECT_EQ(FormatPlan(MakePlan(request), OutputFormat::Text),
-              "Шары дракона, 3 уровень: на бюджет 20 000 хватит на 3 шт.\n"
+              "Шары дракона, 3 уровень: на бюджет 20 000 хватит на 4 шт.\n"
               "\n"
               "Уровень   Цена  Продать за  Есть  Из своих  Купить  Собрать  Останется\n"
-              "      1  1 000         800     5         4       0        0          1\n"
-              "      2  3 000           —     0         0       4        0          0\n"
-              "      3      —           —     1         1       0        2          0\n"
+              "      1  1 000         800     5         5       1        0          0\n"
+              "      2  3 000           —     0         0       6        0          0\n"
+              "      3      —           —     1         1       0        3          0\n"
               "\n"
               "Объединения, по порядку:\n"
-              "  1. Собрать 2 шт. 3 уровня: уйдёт 4 шт. 1 уровня и 4 шт. 2 уровня.\n"
+              "  1. Собрать 3 шт. 3 уровня: уйдёт 6 шт. 1 уровня и 6 шт. 2 уровня.\n"
               "\n"
               "Список покупок:\n"
-              "  2 уровень: 4 шт. по 3 000 = 12 000\n"
+              "  1 уровень: 1 шт. по 1 000 = 1 000\n"
+              "  2 уровень: 6 шт. по 3 000 = 18 000\n"
               "\n"
-              "Итого: 12 000\n"
-              "Свои предметы по цене продажи: 3 200\n"
-              "Всё из 1 уровня: 30 000\n"
-              "Экономия: 14 800\n");
+              "Итого: 19 000\n"
+              "Свои предметы по цене продажи: 4 000\n"
+              "Всё из 1 уровня: 40 000\n"
+              "Экономия: 17 000\n");
 }
 
 TEST(PlanFormat, ShortageNamesTheLevelAndTheCount)
@@ -106,7 +110,9 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     ASSERT_EQ(json["levels"].size(), 3u);
     EXPECT_EQ(json["levels"][0],
               nlohmann::json::parse(R"({"level":1,"price":"1000","owned":"1","used":"1","bought":"3","merged":"0",
-                                     "sell":null,"left":"0"})"));
+                                     "sell":null,"left":"0","wanted":"0"})"));
+    EXPECT_EQ(json["levels"][2]["wanted"], "2");
+    EXPECT_EQ(json["wants"], nlohmann::json::parse(R"([{"level":3,"count":"2"}])"));
     EXPECT_TRUE(json["levels"][2]["price"].is_null());
     EXPECT_EQ(json["steps"],
               nlohmann::json::parse(
@@ -132,7 +138,7 @@ TEST(PlanFormat, JsonCarriesEveryFieldWithFiguresAsStrings)
     EXPECT_EQ(budgeted["total"], "33000");
     EXPECT_EQ(budgeted["saving"], "10700") << "the level-1 route less the purchases and the owned items used";
 
-    PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}, {}, std::nullopt};
+    PlanRequest unpriced{&vendrel::calc::StoneFamily(), 2, 0, {}, {}, {}, std::nullopt, {}};
     const auto empty = nlohmann::json::parse(FormatPlan(MakePlan(unpriced), OutputFormat::Json));
     EXPECT_TRUE(empty["saving"].is_null());
     EXPECT_TRUE(empty["references"].empty());

@@ -133,7 +133,7 @@ std::optional<std::int64_t> Pick(std::mt19937& random, const std::vector<std::op
 
 PlanRequest SmallRequest(std::mt19937& random, const Family& family, int target, std::int64_t count)
 {
-    PlanRequest request{&family, target, count, {}, {}, {}, std::nullopt};
+    PlanRequest request{&family, target, count, {}, {}, {}, std::nullopt, {}};
     for (int level = 1; level <= target; ++level) {
         request.prices[At(level)] = Pick(random, {std::nullopt, 0, 1, 3, 10, 40, 200, 1000});
         request.owned[At(level)] = Pick(random, {0, 0, 1, 2, 3, 5}).value_or(0);
@@ -222,7 +222,7 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
     const std::int64_t scale = Pick(random, {1, 1000, 1000000, kMaxPlanInput}).value_or(1);
     const auto upTo = [&](std::int64_t high) { return std::uniform_int_distribution<std::int64_t>(0, high)(random); };
     PlanRequest request{
-        &family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {}, {}, std::nullopt};
+        &family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {}, {}, std::nullopt, {}};
     if (scale == kMaxPlanInput && upTo(1) == 1) {
         request.count = kMaxPlanInput - upTo(3);
     }

@@ -40,7 +40,7 @@ using LevelNumbers = std::vector<std::pair<int, std::int64_t>>;
 PlanRequest Request(const Family& family, int level, std::int64_t count, const LevelNumbers& prices,
                     const LevelNumbers& owned = {}, const LevelNumbers& sell = {})
 {
-    PlanRequest request{&family, level, count, {}, {}, {}, std::nullopt};
+    PlanRequest request{&family, level, count, {}, {}, {}, std::nullopt, {}};
     for (const auto& [at, price] : prices) {
         request.prices[At(at)] = price;
     }
@@ -231,7 +231,7 @@ TEST(Planner, RejectsInputsOutOfRange)
         {"sale value too large", Request(Orb, 2, 1, {{1, 1}}, {}, {{2, kMax + 1}})},
         {"negative budget", Budgeted(Request(Orb, 2, 1, {{1, 1}}), -1)},
         {"budget too large", Budgeted(Request(Orb, 2, 1, {{1, 1}}), kMax + 1)},
-        {"no family", PlanRequest{nullptr, 2, 1, {}, {}, {}, std::nullopt}},
+        {"no family", PlanRequest{nullptr, 2, 1, {}, {}, {}, std::nullopt, {}}},
     };
     for (const auto& [name, request] : cases) {
         EXPECT_THROW(MakePlan(request), std::invalid_argument) << name;
@@ -348,7 +348,7 @@ Prices RandomPrices(std::mt19937& random, int target)
 void ExpectCheapest(const Family& family, int target, std::int64_t count, const Prices& prices,
                     const std::optional<std::int64_t>& cheapest)
 {
-    PlanRequest request{&family, target, count, prices, {}, {}, std::nullopt};
+    PlanRequest request{&family, target, count, prices, {}, {}, std::nullopt, {}};
     const Plan plan = MakePlan(request);
     std::string shown;
     for (int level = 1; level <= target; ++level) {

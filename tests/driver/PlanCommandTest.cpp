@@ -16,7 +16,7 @@ using vendrel::test::RunDriver;
 
 vendrel::calc::PlanRequest StoneRequest()
 {
-    vendrel::calc::PlanRequest request{&vendrel::calc::StoneFamily(), 12, 1, {}, {}, {}, std::nullopt};
+    vendrel::calc::PlanRequest request{&vendrel::calc::StoneFamily(), 12, 1, {}, {}, {}, std::nullopt, {}};
     request.prices[1] = 530;
     request.prices[5] = 50000;
     request.owned[11] = 2;

@@ -18,22 +18,19 @@ namespace vendrel::calc {
 inline constexpr std::string_view kTextSeparator = " ";
 inline constexpr std::string_view kNoBreakSeparator = "\u00A0";
 
-// What a new planner starts with: a level-7 orb, one of it, level 1 at 1 000.
-struct PlanDefaults {
-    std::string_view family = "orb";
-    int level = 7;
-    std::int64_t count = 1;
-    int pricedLevel = 1;
-    std::int64_t price = 1000;
-};
-inline constexpr PlanDefaults kPlanDefaults{};
-
 // "1234567" → "1 234 567", "-4000" → "-4 000", with `separator` between groups.
 std::string GroupThousands(const Exact& value, std::string_view separator);
 
 // "Шары дракона, 7 уровень: нужно 3 шт." or, for a budget, "..., 7 уровень:
-// на бюджет 1 000 000 хватит на 5 шт."
+// на бюджет 1 000 000 хватит на 5 шт."; for an order "Шары дракона: 3 шт. 7
+// уровня и 1 шт. 9 уровня", or "Шары дракона: на бюджет 1 000 000 хватит на 2
+// заказа по 3 шт. 7 уровня и 1 шт. 9 уровня".
 std::string PlanHeading(const Plan& plan, std::string_view separator);
+
+// The lines under a budget's heading: what the first item (or order) costs
+// and how much is missing when the budget buys nothing, and that the count
+// is the planner's limit when it is.
+std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separator);
 
 // One merge step: "Собрать 2 шт. 3 уровня: уйдёт 5 шт. 1 уровня и 1 шт. 2 уровня."
 std::string StepSentence(const MergeStep& step, std::string_view separator);

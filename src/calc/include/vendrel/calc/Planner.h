@@ -6,6 +6,7 @@
 // family by name, only its recipes and reference routes (Family).
 
 #include "vendrel/calc/Exact.h"
+#include "vendrel/calc/Numbers.h"
 #include "vendrel/calc/Recipe.h"
 
 #include <array>
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace vendrel::calc {
-
-// The largest count, price or owned count the planner takes.
-inline constexpr std::int64_t kMaxPlanInput = 2147483647;
 
 // "Everything merged up from level `from`", offered for targets from
 // `minTarget` up: the routes the fixed calculators price.
@@ -45,26 +43,6 @@ const Family* FamilyByName(std::string_view name);
 using Prices = std::array<std::optional<std::int64_t>, kMaxLevel + 1>;
 using Counts = std::array<std::int64_t, kMaxLevel + 1>;
 
-// The numbers the commands and the page take, each written as plain decimal
-// digits (leading zeros allowed; no sign, blanks or hex) within a range.
-struct NumberRange {
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-};
-inline constexpr NumberRange kTargetLevels{kMinLevel, kMaxLevel};   // the level planned or reported
-inline constexpr NumberRange kItemLevels{kMinItemLevel, kMaxLevel}; // the level of a price, owned count or sale value
-inline constexpr NumberRange kPlanNumbers{0, kMaxPlanInput}; // counts, prices, owned counts, sale values, budgets
-
-// The number `text` writes, when it is plain decimal digits within `range`.
-std::optional<std::int64_t> ParseNumberIn(std::string_view text, NumberRange range);
-
-// How a number of `range` is written: "plain decimal digits from 2 to 12".
-std::string DescribeNumbers(NumberRange range);
-
-// A count, price, owned count, sale value or budget: ParseNumberIn with
-// kPlanNumbers.
-std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
-
 enum class Source { Buy, Merge };
 
 // The cheapest cost of one item of a level at market prices, and whether the
@@ -81,18 +59,30 @@ using UnitCosts = std::array<UnitCost, kMaxLevel + 1>;
 
 UnitCosts CheapestUnitCosts(const Family& family, const Prices& prices);
 
+// Items of one level in a plan or an order.
+struct Want {
+    int level = kMinLevel;
+    std::int64_t count = 0;
+
+    friend bool operator==(const Want&, const Want&) = default;
+};
+
 struct PlanRequest {
     const Family* family = &OrbFamily();
-    int level = kMinLevel; // the target, 2..12
+    int level = kMinLevel; // the level wanted, 2..12, when `wants` is empty
     std::int64_t count = 0;
     Prices prices{};
     Counts owned{};
     // What an owned item of a level would fetch if sold: using it in the plan
     // costs that much. None: owned items cost nothing.
     Prices sell{};
-    // When given, `count` is ignored: the plan is for the largest count
-    // (up to kMaxPlanInput) whose cheapest plan costs at most this.
+    // Money to spend. When given, `count` is ignored: the plan is for the
+    // largest count (of whole orders, with `wants`) for which some plan pays
+    // at most this for its purchases, and it is the best of those plans.
     std::optional<std::int64_t> budget;
+    // An order: several levels at once, each level at most once. When given,
+    // `level` and `count` are ignored.
+    std::vector<Want> wants;
 };
 
 struct LevelPlan {
@@ -104,6 +94,7 @@ struct LevelPlan {
     Exact bought; // items bought on the market
     Exact merged; // items made by merging
     Exact left;   // owned items the plan leaves
+    Exact wanted; // items of the level the plan is for
 };
 
 struct Consumption {
@@ -142,10 +133,21 @@ struct Shortage {
 // sale value of the owned items used), then makes the fewest merges.
 struct Plan {
     const Family* family = nullptr;
-    int level = 0;
-    std::int64_t count = 0;
-    std::optional<std::int64_t> budget; // when the count was found for a budget
-    std::vector<LevelPlan> levels;      // levels 1..target, lowest first
+    int level = 0;          // the highest level wanted
+    std::int64_t count = 0; // with one level wanted: how many
+    std::vector<Want> wants; // what the plan makes, ascending levels
+    bool order = false;      // whether it was asked for as an order (`wants`)
+    // With a budget: how many items (or whole orders) it buys, what one order
+    // holds, and whether that count is the planner's limit rather than what
+    // the money would stretch to.
+    std::optional<std::int64_t> budget;
+    std::int64_t units = 0;
+    std::vector<Want> perUnit;
+    bool capped = false;
+    // When the budget buys nothing: the least money the first item (or
+    // order) costs; none when it cannot be made at all.
+    std::optional<Exact> nextCost;
+    std::vector<LevelPlan> levels;      // levels 1..the highest wanted, lowest first
     std::vector<MergeStep> steps;       // in the order a player merges: lowest level first
     std::vector<Purchase> shopping;
     Exact total;     // the money paid for purchases
@@ -155,7 +157,15 @@ struct Plan {
     std::optional<Shortage> shortage;
 
     bool Possible() const { return !shortage.has_value(); }
+    // Whether the plan is for more than one level, or counts whole orders.
+    bool NamesOrder() const { return wants.size() != 1 || (order && budget.has_value()); }
 };
+
+// The levels and counts a request wants, ascending levels; with a budget,
+// what one unit of the budget's count holds. Throws
+// std::invalid_argument for a level outside 2..12 or given twice, or a count
+// outside the plan numbers.
+std::vector<Want> WantsOf(const PlanRequest& request);
 
 // Throws std::invalid_argument for inputs outside the ranges above.
 Plan MakePlan(const PlanRequest& request);

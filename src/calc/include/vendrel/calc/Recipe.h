@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vendrel/calc/ReportLines.h"
+#include "vendrel/calc/Levels.h"
 
 #include <array>
 #include <cstddef>
@@ -8,9 +8,6 @@
 #include <span>
 
 namespace vendrel::calc {
-
-// Items exist at levels 1 to 12; level-1 items are never merged.
-inline constexpr int kMinItemLevel = 1;
 
 // One ingredient of a recipe: `count` items of `level`.
 struct Ingredient {

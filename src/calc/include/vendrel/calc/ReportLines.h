@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vendrel/calc/Levels.h"
+
 #include <string>
 #include <vector>
 
@@ -11,8 +13,6 @@ using ReportLines = std::vector<std::string>;
 
 // Level indexes as the windows and the driver pass them: index i stands for
 // level i + 2.
-inline constexpr int kMinLevel = 2;
-inline constexpr int kMaxLevel = 12;
 inline constexpr int kLevelCount = kMaxLevel - kMinLevel + 1;
 
 constexpr bool IsValidLevelIndex(int levelIndex)

@@ -1,0 +1,395 @@
+#include "MergeProgram.h"
+
+#include "Fraction.h"
+#include "GroupRelaxation.h"
+#include "Relaxation.h"
+#include "Wide.h"
+
+#include "vendrel/calc/Planner.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+// Branch and bound over the counts a plan needs whole; every node's linear
+// relaxation is solved exactly (Relaxation.h) and, where its basis is small,
+// bounded more tightly by its group relaxation (GroupRelaxation.h).
+// docs/planner.md says why the result is exact. The search runs on checked
+// 128-bit integers first and, should a figure outgrow them, again on Exact.
+
+namespace vendrel::calc {
+
+namespace {
+
+using Ranks = std::array<Exact, kRanks>;
+
+// Every need when everything is merged: the most any plan can need.
+LevelValues LargestNeeds(const MergeProgram& program)
+{
+    LevelValues need{};
+    for (int level = program.top; level >= kMinItemLevel; --level) {
+        need[At(level)] += program.wanted[At(level)];
+        if (level > kMinItemLevel) {
+            for (const Ingredient& ingredient : (*program.recipes)[At(level)].Items()) {
+                need[At(ingredient.level)] += need[At(level)] * ingredient.count;
+            }
+        }
+    }
+    return need;
+}
+
+// More than the merges of any plan of the program.
+std::int64_t MergeWeight(const MergeProgram& program)
+{
+    const LevelValues need = LargestNeeds(program);
+    Exact merges = 1;
+    for (int level = kMinLevel; level <= program.top; ++level) {
+        merges += need[At(level)];
+    }
+    return merges.convert_to<std::int64_t>();
+}
+
+Ranks RanksOf(const MergeSolution& solution, std::int64_t weight)
+{
+    return {Exact(0), solution.missing, solution.cost * weight + solution.merges};
+}
+
+// The ranks of the plans that pay at most `budget` and lack nothing are
+// below this, and only theirs: the cost of a plan without sale values is its
+// money, and its merges stay below the weight.
+Ranks AffordableBelow(std::int64_t budget, std::int64_t weight)
+{
+    return {Exact(0), Exact(0), (Exact(budget) + 1) * weight};
+}
+
+// The program as the money it pays: owned items cost nothing, no limit.
+MergeProgram MoneyProgram(const MergeProgram& program)
+{
+    MergeProgram money = program;
+    money.moneyLimit.reset();
+    for (LevelOffer& offer : money.offers) {
+        offer.ownedValue = 0;
+    }
+    return money;
+}
+
+bool OwnsAny(const MergeProgram& program)
+{
+    return std::any_of(program.offers.begin(), program.offers.end(),
+                       [](const LevelOffer& offer) { return offer.owned > 0; });
+}
+
+// Whether a node whose relaxation has `scaled` / det as its ranks may hold a
+// plan ranked strictly better than `best`. Plans have whole ranks, so a
+// fractional rank bounds them by its ceiling; where that ceiling ties with
+// `best`, a plan of the node may still win on a later rank.
+template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const Exact ceiling = ToExact(CeilOf(scaled[rank], det));
+        if (ceiling != best[rank]) {
+            return ceiling < best[rank];
+        }
+        if (!IsWhole(scaled[rank], det)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plan of whole column values.
+template <typename Num>
+MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<Num>>& columns,
+                         const std::vector<Num>& values)
+{
+    MergeSolution solution;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const Column<Num>& column = columns[c];
+        const Exact value = ToExact(values[c]);
+        const LevelOffer& offer = program.offers[At(column.level)];
+        switch (column.kind) {
+        case Kind::Merge:
+            solution.merged[At(column.level)] = value;
+            solution.merges += value;
+            break;
+        case Kind::Use:
+            solution.used[At(column.level)] = value;
+            solution.ownedCost += value * offer.ownedValue;
+            break;
+        case Kind::Buy:
+            if (offer.price) {
+                solution.bought[At(column.level)] = value;
+                solution.cost += value * *offer.price;
+            } else {
+                solution.missing += value; // only level 1: elsewhere the node would be invalid
+            }
+            break;
+        case Kind::Slack:
+        case Kind::Surplus:
+            break;
+        }
+    }
+    solution.cost += solution.ownedCost;
+    return solution;
+}
+
+// Depth first, the lower branch first; each node's relaxation bounds what
+// its plans can reach, and plans rounded from a fractional relaxation give
+// the search early incumbents to prune with. Without a money limit only the
+// merge counts need to be whole (for whole merges the best split of each
+// level is whole, SettleMerges); with one, the purchases and the owned items
+// used too.
+template <typename Num> class BranchAndBound {
+public:
+    // Only plans ranked below `below` count; with `first`, the search stops
+    // at the first such plan.
+    BranchAndBound(const MergeProgram& program, std::optional<Ranks> below, bool first)
+        : program_(program), weight_(MergeWeight(program)), bound_(std::move(below)), first_(first)
+    {
+    }
+
+    std::optional<MergeSolution> Run()
+    {
+        std::vector<NodeBounds<Num>> pending{NodeBounds<Num>{}};
+        while (!pending.empty() && !(first_ && best_)) {
+            const NodeBounds<Num> bounds = std::move(pending.back());
+            pending.pop_back();
+            Explore(bounds, pending);
+        }
+        return best_;
+    }
+
+private:
+    bool Limited() const { return program_.moneyLimit.has_value(); }
+
+    void Explore(const NodeBounds<Num>& bounds, std::vector<NodeBounds<Num>>& pending)
+    {
+        Relaxation<Num> relaxation(program_, weight_, bounds);
+        relaxation.Solve();
+        const RanksOn<Num> scaled = relaxation.ScaledRanks();
+        if (scaled[Invalid] > 0 || !MayImprove(scaled, relaxation.Det())) {
+            return;
+        }
+        const std::optional<std::size_t> fractional = relaxation.Fractional();
+        if (!fractional) {
+            Take(relaxation.Columns(), relaxation.WholeValues());
+            return;
+        }
+        OfferRounded(relaxation, false);
+        if (const auto group = SolveGroup(relaxation)) {
+            if (group->none) {
+                return;
+            }
+            RanksOn<Num> bound = scaled;
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                bound[rank] += group->extra[rank];
+            }
+            if (bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det())) {
+                return;
+            }
+            if (group->values) {
+                Take(relaxation.Columns(), *group->values);
+                return;
+            }
+        }
+        OfferRounded(relaxation, true);
+        const Column<Num>& column = relaxation.Columns()[*fractional];
+        const auto kind = static_cast<std::size_t>(column.kind);
+        const Num floor = relaxation.Floor(*fractional);
+        NodeBounds<Num> up = bounds;
+        up.low[kind][At(column.level)] = floor + Num(1);
+        pending.push_back(std::move(up));
+        NodeBounds<Num> down = bounds;
+        down.high[kind][At(column.level)] = floor;
+        pending.push_back(std::move(down));
+    }
+
+    bool MayImprove(const RanksOn<Num>& scaled, const Num& det) const
+    {
+        return !bound_ || vendrel::calc::MayImprove(scaled, det, *bound_);
+    }
+
+    // A whole point that is the node's best: with a money limit the plan of
+    // its values, without one the best plan of its merge counts (which is
+    // no worse).
+    void Take(const std::vector<Column<Num>>& columns, const std::vector<Num>& values)
+    {
+        if (Limited()) {
+            Accept(SolutionOf(program_, columns, values));
+            return;
+        }
+        LevelValues merged{};
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].kind == Kind::Merge) {
+                merged[At(columns[c].level)] = ToExact(values[c]);
+            }
+        }
+        OfferMerges(merged);
+    }
+
+    // The plan of the relaxation's merge counts, rounded down or up.
+    void OfferRounded(const Relaxation<Num>& relaxation, bool up)
+    {
+        LevelValues merged{};
+        const auto& columns = relaxation.Columns();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].kind == Kind::Merge) {
+                merged[At(columns[c].level)] = ToExact(up ? relaxation.Ceil(c) : relaxation.Floor(c));
+            }
+        }
+        OfferMerges(merged);
+    }
+
+    void OfferMerges(const LevelValues& merged)
+    {
+        if (std::optional<MergeSolution> solution = SettleMerges(program_, merged)) {
+            Accept(std::move(*solution));
+        }
+    }
+
+    void Accept(MergeSolution solution)
+    {
+        if (Limited() && solution.Money() > *program_.moneyLimit) {
+            return;
+        }
+        Ranks ranks = RanksOf(solution, weight_);
+        if (!bound_ || ranks < *bound_) {
+            best_ = std::move(solution);
+            bound_ = std::move(ranks);
+        }
+    }
+
+    const MergeProgram& program_;
+    std::int64_t weight_;
+    std::optional<Ranks> bound_; // the ranks a plan must beat
+    bool first_;
+    std::optional<MergeSolution> best_;
+};
+
+// Runs the search on 128-bit integers, and again on Exact should a figure
+// outgrow them.
+template <typename Search> auto WithWideThenExact(Search search)
+{
+    try {
+        return search(Wide());
+    } catch (const std::overflow_error&) {
+        return search(Exact());
+    }
+}
+
+// Merge counts by each level's cheapest unit cost, from the top down.
+LevelValues UnitCostMerges(const MergeProgram& program)
+{
+    Prices prices{};
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        prices[At(level)] = program.offers[At(level)].price;
+    }
+    const Family family{"", "", program.recipes, {}};
+    const UnitCosts units = CheapestUnitCosts(family, prices);
+    LevelValues need{};
+    LevelValues merged{};
+    for (int level = program.top; level > kMinItemLevel; --level) {
+        need[At(level)] += program.wanted[At(level)];
+        if (units[At(level)].source == Source::Merge) {
+            merged[At(level)] = need[At(level)];
+            for (const Ingredient& ingredient : (*program.recipes)[At(level)].Items()) {
+                need[At(ingredient.level)] += need[At(level)] * ingredient.count;
+            }
+        }
+    }
+    return merged;
+}
+
+// The cheapest plan when nothing is owned: every item of a level then costs
+// the same, so each level follows its cheapest unit cost.
+MergeSolution UnitCostPlan(const MergeProgram& program)
+{
+    return *SettleMerges(program, UnitCostMerges(program));
+}
+
+} // namespace
+
+std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged)
+{
+    const RecipeTable& recipes = *program.recipes;
+    MergeSolution solution;
+    LevelValues need{};
+    for (int level = program.top; level >= kMinItemLevel; --level) {
+        const std::size_t at = At(level);
+        need[at] += program.wanted[at];
+        const Exact made = level > kMinItemLevel ? std::clamp(merged[at], Exact(0), need[at]) : Exact(0);
+        solution.merged[at] = made;
+        solution.merges += made;
+        for (const Ingredient& ingredient : recipes[at].Items()) {
+            need[At(ingredient.level)] += made * ingredient.count;
+        }
+        const LevelOffer& offer = program.offers[at];
+        const Exact rest = need[at] - made;
+        const bool ownedFirst = !offer.price || offer.ownedValue <= *offer.price;
+        solution.used[at] = ownedFirst ? std::min(rest, Exact(offer.owned)) : Exact(0);
+        const Exact lacking = rest - solution.used[at];
+        if (offer.price) {
+            solution.bought[at] = lacking;
+            solution.cost += lacking * *offer.price;
+        } else if (level == kMinItemLevel) {
+            solution.missing = lacking;
+        } else if (lacking > 0) {
+            return std::nullopt;
+        }
+        solution.ownedCost += solution.used[at] * offer.ownedValue;
+    }
+    solution.cost += solution.ownedCost;
+    return solution;
+}
+
+std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program)
+{
+    if (!OwnsAny(program)) {
+        // Without owned items the cost is the money, so the cheapest plan
+        // pays the least: within the limit, or no plan is.
+        MergeSolution solution = UnitCostPlan(program);
+        if (program.moneyLimit && solution.Money() > *program.moneyLimit) {
+            return std::nullopt;
+        }
+        return solution;
+    }
+    return WithWideThenExact([&program]<typename Num>(Num) {
+        return BranchAndBound<Num>(program, std::nullopt, false).Run();
+    });
+}
+
+bool Affordable(const MergeProgram& program, std::int64_t budget)
+{
+    const MergeProgram money = MoneyProgram(program);
+    if (!OwnsAny(money)) {
+        const MergeSolution solution = UnitCostPlan(money);
+        return solution.missing == 0 && solution.Money() <= budget;
+    }
+    const std::int64_t weight = MergeWeight(money);
+    return WithWideThenExact([&money, budget, weight]<typename Num>(Num) {
+        return BranchAndBound<Num>(money, AffordableBelow(budget, weight), true).Run().has_value();
+    });
+}
+
+bool MayBeAffordable(const MergeProgram& program, std::int64_t budget)
+{
+    const MergeProgram money = MoneyProgram(program);
+    const std::int64_t weight = MergeWeight(money);
+    return WithWideThenExact([&money, budget, weight]<typename Num>(Num) {
+        Relaxation<Num> relaxation(money, weight, NodeBounds<Num>{});
+        relaxation.Solve();
+        const RanksOn<Num> scaled = relaxation.ScaledRanks();
+        return scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
+    });
+}
+
+std::optional<Exact> LeastMoney(const MergeProgram& program)
+{
+    const std::optional<MergeSolution> solution = SolveMergeProgram(MoneyProgram(program));
+    if (!solution || solution->missing > 0) {
+        return std::nullopt;
+    }
+    return solution->Money();
+}
+
+} // namespace vendrel::calc

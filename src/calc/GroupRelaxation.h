@@ -1,0 +1,30 @@
+#pragma once
+
+// Gomory's group relaxation of a node's optimum: the cheapest way to move
+// non-basic columns off their bounds by whole units so that every basic
+// column a plan needs whole becomes whole, the basic columns' bounds
+// ignored. Its cost added to the optimum bounds every plan of the node; when
+// the moved point keeps every bound, it is the node's best plan.
+
+#include "Relaxation.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vendrel::calc {
+
+// The largest basis determinant whose group is searched: the group has at
+// most that many elements.
+inline constexpr std::int64_t kMaxGroupOrder = 1 << 12;
+
+template <typename Num> struct GroupSolution {
+    RanksOn<Num> extra{};                  // scaled by the determinant, like the relaxation's ranks
+    std::optional<std::vector<Num>> values; // every column's value at the moved point, when it keeps every bound
+    bool none = false;                      // no move makes the node whole: it holds no plan
+};
+
+// None when the basis determinant is larger than kMaxGroupOrder.
+template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation);
+
+} // namespace vendrel::calc

@@ -1,0 +1,384 @@
+#include "Relaxation.h"
+
+#include "Fraction.h"
+#include "Wide.h"
+
+#include <stdexcept>
+
+namespace vendrel::calc {
+
+template <typename Num>
+Relaxation<Num>::Relaxation(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds)
+    : rows_(At(program.top) + (program.moneyLimit ? 1 : 0))
+{
+    AddColumns(program, weight, bounds);
+    SetUpTableau(program);
+}
+
+template <typename Num>
+void Relaxation<Num>::AddColumn(Column<Num> column, std::vector<std::pair<std::size_t, Num>> entries)
+{
+    columns_.push_back(std::move(column));
+    entries_.push_back(std::move(entries));
+}
+
+template <typename Num>
+void Relaxation<Num>::AddColumns(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds)
+{
+    const RecipeTable& recipes = *program.recipes;
+    const bool limited = program.moneyLimit.has_value();
+    const std::size_t moneyRow = At(program.top);
+    const auto bounded = [&bounds](Kind kind, int level, Num low, std::optional<Num> high) {
+        const auto k = static_cast<std::size_t>(kind);
+        low = std::max(low, bounds.low[k][At(level)]);
+        const std::optional<Num>& cut = bounds.high[k][At(level)];
+        if (cut && (!high || *cut < *high)) {
+            high = cut;
+        }
+        return std::pair<Num, std::optional<Num>>{low, high};
+    };
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        const LevelOffer& offer = program.offers[At(level)];
+        const std::size_t row = At(level - 1);
+        if (level > kMinItemLevel) {
+            const auto [low, high] = bounded(Kind::Merge, level, Num(0), std::nullopt);
+            Column<Num> merge{Kind::Merge, level, low, high, {}, true};
+            merge.cost[Weighted] = 1;
+            std::vector<std::pair<std::size_t, Num>> entries{{row, Num(1)}};
+            for (const Ingredient& ingredient : recipes[At(level)].Items()) {
+                entries.emplace_back(At(ingredient.level - 1), Num(-ingredient.count));
+            }
+            AddColumn(merge, std::move(entries));
+        }
+        if (offer.owned > 0) {
+            const auto [low, high] = bounded(Kind::Use, level, Num(0), Num(offer.owned));
+            Column<Num> use{Kind::Use, level, low, high, {}, limited};
+            use.cost[Weighted] = Num(offer.ownedValue) * weight;
+            AddColumn(use, {{row, Num(1)}});
+        }
+        const auto [low, high] = bounded(Kind::Buy, level, Num(0), std::nullopt);
+        Column<Num> buy{Kind::Buy, level, low, high, {}, limited};
+        std::vector<std::pair<std::size_t, Num>> entries{{row, Num(1)}};
+        if (offer.price) {
+            buy.cost[Weighted] = Num(*offer.price) * weight;
+            if (limited) {
+                entries.emplace_back(moneyRow, Num(*offer.price));
+            }
+        } else {
+            buy.cost[level == kMinItemLevel ? Missing : Invalid] = 1;
+        }
+        AddColumn(buy, std::move(entries));
+    }
+    if (limited) {
+        AddColumn(Column<Num>{Kind::Slack, 0, Num(0), std::nullopt, {}, false}, {{moneyRow, Num(1)}});
+    }
+}
+
+template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& program)
+{
+    // Every column starts at its lower bound. What that leaves of each
+    // level's balance is taken up by its purchase or, where the bounds
+    // already overshoot, by a surplus column; what it leaves of the money
+    // limit, once those purchases are paid, by the slack or a surplus.
+    const std::size_t levels = At(program.top);
+    std::vector<Num> rest(rows_);
+    for (std::size_t row = 0; row < levels; ++row) {
+        rest[row] = program.wanted[row + 1];
+    }
+    if (program.moneyLimit) {
+        rest[levels] = *program.moneyLimit;
+    }
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        for (const auto& [row, coefficient] : entries_[c]) {
+            rest[row] -= columns_[c].low * coefficient;
+        }
+    }
+    const auto addSurplus = [this](std::size_t row) {
+        Column<Num> surplus{Kind::Surplus, 0, Num(0), std::nullopt, {}, false};
+        surplus.cost[Invalid] = 1;
+        AddColumn(surplus, {{row, Num(-1)}});
+        return columns_.size() - 1;
+    };
+    std::vector<std::size_t> initial(rows_);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const Column<Num>& column = columns_[c];
+        if (column.kind == Kind::Buy) {
+            initial[At(column.level - 1)] = c;
+        } else if (column.kind == Kind::Slack) {
+            initial[levels] = c;
+        }
+    }
+    // The starting right-hand side leaves out only the non-basic columns.
+    std::vector<Num> rhs = rest;
+    for (std::size_t row = 0; row < levels; ++row) {
+        if (rest[row] < 0) {
+            initial[row] = addSurplus(row);
+            continue;
+        }
+        for (const auto& [at, coefficient] : entries_[initial[row]]) {
+            rhs[at] += columns_[initial[row]].low * coefficient;
+            if (at == levels) {
+                // The purchase takes up its level's rest, and pays for it.
+                rest[levels] -= rest[row] * coefficient;
+            }
+        }
+    }
+    if (program.moneyLimit && rest[levels] < 0) {
+        initial[levels] = addSurplus(levels);
+    }
+
+    width_ = columns_.size() + 1;
+    cells_.assign((rows_ + kRanks) * width_, Num(0));
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        for (const auto& [row, coefficient] : entries_[c]) {
+            MutableCell(row, c) = coefficient;
+        }
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            MutableCell(rows_ + rank, c) = columns_[c].cost[rank];
+        }
+    }
+    for (std::size_t row = 0; row < rows_; ++row) {
+        MutableCell(row, columns_.size()) = rhs[row];
+    }
+    row_.assign(columns_.size(), std::nullopt);
+    atHigh_.assign(columns_.size(), false);
+    basic_ = initial;
+    // Each starting column has a coefficient of ±1 in its row: pivoting them
+    // in keeps the determinant at 1 and turns the cost rows into reduced costs.
+    for (std::size_t row = 0; row < rows_; ++row) {
+        Pivot(row, initial[row]);
+        row_[initial[row]] = row;
+    }
+}
+
+template <typename Num> int Relaxation<Num>::ReducedCostSign(std::size_t column) const
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const Num& value = ReducedCost(rank, column);
+        if (value != 0) {
+            return value < 0 ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// The column that lowers the ranks fastest per unit moved (Dantzig's rule),
+// or, under `bland`, the lowest-numbered column that lowers them at all:
+// Bland's rule, which cannot cycle through degenerate steps.
+template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(bool bland) const
+{
+    std::optional<std::size_t> chosen;
+    int chosenDirection = 0;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (row_[c]) {
+            continue;
+        }
+        const int sign = ReducedCostSign(c);
+        const Column<Num>& column = columns_[c];
+        const bool canRise = !atHigh_[c] && (!column.high || *column.high > column.low);
+        const int direction = canRise && sign < 0 ? 1 : (atHigh_[c] && sign > 0 ? -1 : 0);
+        if (direction == 0) {
+            continue;
+        }
+        if (bland) {
+            return c;
+        }
+        if (!chosen || FasterThan(c, direction, *chosen, chosenDirection)) {
+            chosen = c;
+            chosenDirection = direction;
+        }
+    }
+    return chosen;
+}
+
+// Whether moving column `a` in `directionA` lowers the ranks faster than
+// moving `b` in `directionB`: the rates compared rank by rank.
+template <typename Num>
+bool Relaxation<Num>::FasterThan(std::size_t a, int directionA, std::size_t b, int directionB) const
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const Num rateA = ReducedCost(rank, a) * directionA;
+        const Num rateB = ReducedCost(rank, b) * directionB;
+        if (rateA != rateB) {
+            return rateA < rateB;
+        }
+    }
+    return false;
+}
+
+template <typename Num> const Num& Relaxation<Num>::NonbasicValue(std::size_t column) const
+{
+    return atHigh_[column] ? *columns_[column].high : columns_[column].low;
+}
+
+template <typename Num> Num Relaxation<Num>::ScaledValue(std::size_t column) const
+{
+    if (row_[column]) {
+        return Rhs(*row_[column]);
+    }
+    return NonbasicValue(column) * det_;
+}
+
+template <typename Num> void Relaxation<Num>::Solve()
+{
+    // After a run of degenerate steps, Bland's rule until one moves again.
+    std::size_t stalled = 0;
+    while (const std::optional<std::size_t> entering = Entering(stalled > rows_)) {
+        stalled = Step(*entering) ? 0 : stalled + 1;
+    }
+}
+
+// Moves the entering column as far as the bounds of the basic columns and
+// its own allow: either it reaches its other bound, or a basic column
+// reaches one of its bounds and leaves the basis.
+template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
+{
+    const Column<Num>& in = columns_[entering];
+    const int direction = atHigh_[entering] ? -1 : 1;
+
+    // The step length as a fraction num / den (den > 0); ties go to the
+    // lowest-numbered column, the entering one standing for its own bound.
+    std::optional<std::pair<Num, Num>> best;
+    std::size_t blocking = entering;
+    bool leavesHigh = false;
+    if (in.high) {
+        best = std::pair<Num, Num>{*in.high - in.low, Num(1)};
+    }
+    for (std::size_t row = 0; row < rows_; ++row) {
+        const Num rate = Cell(row, entering) * direction;
+        const Column<Num>& out = columns_[basic_[row]];
+        std::optional<std::pair<Num, Num>> limit;
+        bool toHigh = false;
+        if (rate > 0) {
+            limit = std::pair<Num, Num>{Rhs(row) - out.low * det_, rate};
+        } else if (rate < 0 && out.high) {
+            limit = std::pair<Num, Num>{*out.high * det_ - Rhs(row), -rate};
+            toHigh = true;
+        }
+        if (!limit) {
+            continue;
+        }
+        const Num lhs = limit->first * (best ? best->second : Num(1));
+        const Num rhs = best ? best->first * limit->second : Num(0);
+        if (!best || lhs < rhs || (lhs == rhs && basic_[row] < blocking)) {
+            best = limit;
+            blocking = basic_[row];
+            leavesHigh = toHigh;
+        }
+    }
+    if (!best) {
+        // Every cost is at least zero, so no direction lowers the ranks
+        // without end.
+        throw std::logic_error("unbounded plan relaxation");
+    }
+
+    if (blocking == entering) {
+        const Num span = (*in.high - in.low) * direction;
+        for (std::size_t row = 0; row < rows_; ++row) {
+            MutableCell(row, columns_.size()) -= Cell(row, entering) * span;
+        }
+        atHigh_[entering] = !atHigh_[entering];
+        return true;
+    }
+
+    // Re-express the right-hand side for the new set of non-basic values
+    // (the entering column leaves its bound, the blocking one takes one),
+    // then pivot.
+    const std::size_t row = *row_[blocking];
+    const Num from = NonbasicValue(entering);
+    for (std::size_t r = 0; r < rows_; ++r) {
+        MutableCell(r, columns_.size()) += Cell(r, entering) * from;
+    }
+    MutableCell(row, columns_.size()) -= (leavesHigh ? *columns_[blocking].high : columns_[blocking].low) * det_;
+    Pivot(row, entering);
+    row_[blocking] = std::nullopt;
+    atHigh_[blocking] = leavesHigh;
+    row_[entering] = row;
+    atHigh_[entering] = false;
+    basic_[row] = entering;
+    return best->first != 0;
+}
+
+template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
+{
+    const Num pivot = Cell(row, column);
+    for (std::size_t r = 0; r < rows_ + kRanks; ++r) {
+        if (r == row) {
+            continue;
+        }
+        const Num factor = Cell(r, column);
+        if (factor == 0 && pivot == det_) {
+            continue; // the row stays as it is
+        }
+        // The reduced-cost rows carry no right-hand side.
+        const std::size_t end = r < rows_ ? width_ : width_ - 1;
+        for (std::size_t c = 0; c < end; ++c) {
+            Num& cell = MutableCell(r, c);
+            if (factor == 0) {
+                if (cell != 0) {
+                    cell = cell * pivot / det_;
+                }
+            } else {
+                cell = (cell * pivot - factor * Cell(row, c)) / det_;
+            }
+        }
+    }
+    det_ = pivot;
+    if (det_ < 0) {
+        // Keep the determinant positive so that every sign reads directly.
+        for (Num& cell : cells_) {
+            cell = -cell;
+        }
+        det_ = -det_;
+    }
+}
+
+template <typename Num> RanksOn<Num> Relaxation<Num>::ScaledRanks() const
+{
+    RanksOn<Num> ranks{};
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const Num value = ScaledValue(c);
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            ranks[rank] += columns_[c].cost[rank] * value;
+        }
+    }
+    return ranks;
+}
+
+template <typename Num> std::optional<std::size_t> Relaxation<Num>::Fractional() const
+{
+    for (const bool merges : {true, false}) {
+        for (std::size_t c = columns_.size(); c-- > 0;) {
+            const Column<Num>& column = columns_[c];
+            if (column.whole && (column.kind == Kind::Merge) == merges && row_[c] && !IsWhole(Rhs(*row_[c]), det_)) {
+                return c;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Num> Num Relaxation<Num>::Floor(std::size_t column) const
+{
+    return FloorOf(ScaledValue(column), det_);
+}
+
+template <typename Num> Num Relaxation<Num>::Ceil(std::size_t column) const
+{
+    return CeilOf(ScaledValue(column), det_);
+}
+
+template <typename Num> std::vector<Num> Relaxation<Num>::WholeValues() const
+{
+    std::vector<Num> values;
+    values.reserve(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        values.push_back(Floor(c));
+    }
+    return values;
+}
+
+template class Relaxation<Wide>;
+template class Relaxation<Exact>;
+
+} // namespace vendrel::calc

@@ -1,0 +1,107 @@
+#pragma once
+
+// The linear relaxation of the merge program at one node of the search: the
+// program with every count real and bounded by the node's bounds, solved by
+// a bounded primal simplex on an integer-preserving tableau. Every value is
+// kept as an integer multiple of the current basis determinant and each
+// pivot divides exactly (Bareiss), so no fraction is ever rounded.
+
+#include "MergeProgram.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace vendrel::calc {
+
+// The ranks of a plan, compared in this order. `Invalid` counts purchases a
+// plan may not make (a level of 2 or more without a price) and what a node's
+// starting basis needs to be feasible; a node whose relaxation cannot bring
+// it to zero holds no plan. `Weighted` is the cost times a weight larger than
+// any plan's number of merges, plus the merges: one rank that orders plans by
+// cost, then merges, so that a relaxation bounds both at once.
+enum Rank : std::size_t { Invalid, Missing, Weighted, kRanks };
+template <typename Num> using RanksOn = std::array<Num, kRanks>;
+
+// Merges, uses and purchases are counts of items; a slack takes up what the
+// money limit leaves unspent and a surplus what a node's bounds overshoot.
+enum class Kind { Merge, Use, Buy, Slack, Surplus };
+inline constexpr std::size_t kCountKinds = 3; // Merge, Use, Buy
+
+// Bounds on the counts of one node, by kind (Merge, Use, Buy) and level.
+template <typename Num> struct NodeBounds {
+    std::array<std::array<Num, kMaxLevel + 1>, kCountKinds> low{};
+    std::array<std::array<std::optional<Num>, kMaxLevel + 1>, kCountKinds> high{};
+};
+
+template <typename Num> struct Column {
+    Kind kind = Kind::Buy;
+    int level = 0;
+    Num low;
+    std::optional<Num> high;
+    RanksOn<Num> cost{};
+    bool whole = false; // whether a plan needs it whole
+};
+
+template <typename Num> class Relaxation {
+public:
+    Relaxation(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds);
+
+    void Solve();
+
+    // The optimum's ranks times Det().
+    RanksOn<Num> ScaledRanks() const;
+    const Num& Det() const { return det_; }
+
+    // The column that must be whole but is not at the optimum: the highest
+    // level's merge count first, then purchases and owned items used (which
+    // are whole by themselves unless a money limit binds). None when every
+    // such column is whole.
+    std::optional<std::size_t> Fractional() const;
+
+    // The value of a column at the optimum, rounded down or up.
+    Num Floor(std::size_t column) const;
+    Num Ceil(std::size_t column) const;
+    // Every column's value at the optimum, when each is whole.
+    std::vector<Num> WholeValues() const;
+
+    // What the group relaxation reads.
+    std::size_t Rows() const { return rows_; }
+    const std::vector<Column<Num>>& Columns() const { return columns_; }
+    std::optional<std::size_t> RowOf(std::size_t column) const { return row_[column]; }
+    std::size_t BasicOf(std::size_t row) const { return basic_[row]; }
+    const Num& Cell(std::size_t row, std::size_t column) const { return cells_[row * width_ + column]; }
+    const Num& Rhs(std::size_t row) const { return Cell(row, columns_.size()); }
+    const Num& ReducedCost(std::size_t rank, std::size_t column) const { return Cell(rows_ + rank, column); }
+    const Num& NonbasicValue(std::size_t column) const;
+    bool AtHigh(std::size_t column) const { return atHigh_[column]; }
+
+private:
+    Num& MutableCell(std::size_t row, std::size_t column) { return cells_[row * width_ + column]; }
+
+    void AddColumns(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds);
+    void AddColumn(Column<Num> column, std::vector<std::pair<std::size_t, Num>> entries);
+    void SetUpTableau(const MergeProgram& program);
+    // The sign of the reduced cost of a column, ranks compared in order.
+    int ReducedCostSign(std::size_t column) const;
+    std::optional<std::size_t> Entering(bool bland) const;
+    bool FasterThan(std::size_t a, int directionA, std::size_t b, int directionB) const;
+    // Returns whether the step moved the solution (a degenerate one does not).
+    bool Step(std::size_t entering);
+    void Pivot(std::size_t row, std::size_t column);
+    // The scaled value (times det_) of a column at the current basis.
+    Num ScaledValue(std::size_t column) const;
+
+    std::size_t rows_ = 0; // the levels 1..T, then the money limit's row when there is one
+    std::vector<Column<Num>> columns_;
+    std::vector<std::vector<std::pair<std::size_t, Num>>> entries_; // per column: row, coefficient
+    std::size_t width_ = 0;
+    std::vector<Num> cells_;                      // rows_ constraint rows, then kRanks reduced-cost rows
+    std::vector<std::size_t> basic_;              // per row: its basic column
+    std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
+    std::vector<bool> atHigh_;                    // per column, when not basic
+    Num det_ = 1;
+};
+
+} // namespace vendrel::calc
