@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <z3++.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,8 +50,15 @@ Ranks RanksOf(const Plan& plan)
 std::string Describe(const PlanRequest& request)
 {
     std::string text = std::string(request.family->name) + " level " + std::to_string(request.level) + " x" +
-                       std::to_string(request.count) + ":";
-    for (int level = 1; level <= request.level; ++level) {
+                       std::to_string(request.count);
+    for (const auto& want : request.wants) {
+        text += " want " + std::to_string(want.level) + "=" + std::to_string(want.count);
+    }
+    if (request.budget) {
+        text += " budget " + std::to_string(*request.budget);
+    }
+    text += ":";
+    for (int level = 1; level <= vendrel::calc::kMaxLevel; ++level) {
         const auto& price = request.prices[At(level)];
         const auto& sell = request.sell[At(level)];
         text += " [" + std::to_string(level) + " price " + (price ? std::to_string(*price) : "-") + " have " +
@@ -69,9 +77,12 @@ public:
 
     Ranks Best()
     {
-        std::vector<std::int64_t> need(At(request_.level) + 1, 0);
-        need[At(request_.level)] = request_.count;
-        return *Search(request_.level, need);
+        const auto wants = vendrel::calc::WantsOf(request_);
+        std::vector<std::int64_t> need(At(wants.back().level) + 1, 0);
+        for (const auto& want : wants) {
+            need[At(want.level)] = want.count;
+        }
+        return *Search(wants.back().level, need);
     }
 
 private:
@@ -142,6 +153,94 @@ PlanRequest SmallRequest(std::mt19937& random, const Family& family, int target,
     return request;
 }
 
+// ---- exhaustive search with money ----------------------------------------------
+
+// Every plan's (missing, money, sale value of the owned items used, merges),
+// from the top level down, keeping only the tuples no other one beats in
+// every part: what a budget needs, since the cheapest plan may not fit it.
+class Frontier {
+public:
+    using Outcome = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+
+    explicit Frontier(const PlanRequest& request) : request_(request) {}
+
+    // The best plan's ranks among those that lack nothing and pay at most
+    // `budget`; none when there is no such plan.
+    std::optional<Ranks> Best(const std::vector<vendrel::calc::Want>& wants, std::int64_t budget)
+    {
+        std::vector<std::int64_t> need(At(wants.back().level) + 1, 0);
+        for (const auto& want : wants) {
+            need[At(want.level)] = want.count;
+        }
+        std::optional<Ranks> best;
+        for (const auto& [missing, money, owned, merges] : Outcomes(wants.back().level, need)) {
+            const Ranks ranks{missing, Exact(money) + owned, merges};
+            if (missing == 0 && money <= budget && (!best || ranks < *best)) {
+                best = ranks;
+            }
+        }
+        return best;
+    }
+
+private:
+    const std::vector<Outcome>& Outcomes(int level, const std::vector<std::int64_t>& need)
+    {
+        const std::vector<std::int64_t> key(need.begin(), need.begin() + level + 1);
+        if (const auto known = memo_.find(key); known != memo_.end()) {
+            return known->second;
+        }
+        std::vector<Outcome> all;
+        if (level == 0) {
+            all.emplace_back(0, 0, 0, 0);
+        }
+        const auto& price = level > 0 ? request_.prices[At(level)] : std::nullopt;
+        const std::int64_t sell = level > 0 ? request_.sell[At(level)].value_or(0) : 0;
+        const std::int64_t wanted = level > 0 ? need[At(level)] : 0;
+        for (std::int64_t merges = 0; level > 0 && merges <= (level == 1 ? 0 : wanted); ++merges) {
+            std::vector<std::int64_t> rest = need;
+            for (const auto& ingredient : (*request_.family->recipes)[At(level)].Items()) {
+                rest[At(ingredient.level)] += ingredient.count * merges;
+            }
+            const std::vector<Outcome> below = Outcomes(level - 1, rest);
+            const std::int64_t direct = wanted - merges;
+            for (std::int64_t used = 0; used <= std::min(direct, request_.owned[At(level)]); ++used) {
+                const std::int64_t bought = direct - used;
+                if (bought > 0 && !price && level != 1) {
+                    continue;
+                }
+                for (auto [missing, money, owned, made] : below) {
+                    (price ? money : missing) += price ? bought * *price : bought;
+                    all.emplace_back(missing, money, owned + used * sell, made + merges);
+                }
+            }
+        }
+        std::vector<Outcome> kept;
+        for (const Outcome& outcome : all) {
+            const auto beats = [&outcome](const Outcome& other) {
+                return other != outcome && std::get<0>(other) <= std::get<0>(outcome) &&
+                       std::get<1>(other) <= std::get<1>(outcome) && std::get<2>(other) <= std::get<2>(outcome) &&
+                       std::get<3>(other) <= std::get<3>(outcome);
+            };
+            if (std::none_of(all.begin(), all.end(), beats) &&
+                std::find(kept.begin(), kept.end(), outcome) == kept.end()) {
+                kept.push_back(outcome);
+            }
+        }
+        return memo_.emplace(key, std::move(kept)).first->second;
+    }
+
+    const PlanRequest& request_;
+    std::map<std::vector<std::int64_t>, std::vector<Outcome>> memo_;
+};
+
+std::vector<vendrel::calc::Want> Times(std::vector<vendrel::calc::Want> wants, std::int64_t units)
+{
+    for (auto& want : wants) {
+        want.count *= units;
+    }
+    return wants;
+}
+
 TEST(PlannerExactness, NoSplitOfAnyLevelIsBetterOnSmallPlans)
 {
     std::mt19937 random(20261215);
@@ -157,14 +256,64 @@ TEST(PlannerExactness, NoSplitOfAnyLevelIsBetterOnSmallPlans)
     }
 }
 
+TEST(PlannerExactness, NoOrderIsPlannedWorseThanTheBestSplit)
+{
+    std::mt19937 random(20261216);
+    for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
+        for (int draw = 0; draw < 150; ++draw) {
+            const int top = std::uniform_int_distribution<int>(3, 6)(random);
+            PlanRequest request = SmallRequest(random, *family, top, 0);
+            request.wants = {{top, std::uniform_int_distribution<std::int64_t>(0, 2)(random)},
+                             {std::uniform_int_distribution<int>(2, top - 1)(random),
+                              std::uniform_int_distribution<std::int64_t>(1, 3)(random)}};
+            ASSERT_EQ(RanksOf(MakePlan(request)), Exhaustive(request).Best()) << Describe(request);
+        }
+    }
+}
+
+// A budget is cash: the count is the largest whose some plan pays at most the
+// budget, and the plan the best of those that do, sale values weighing in.
+TEST(PlannerExactness, NoBudgetBuysMoreOrBetterThanTheExhaustiveSearchFinds)
+{
+    std::mt19937 random(16122026);
+    for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
+        for (int draw = 0; draw < 80; ++draw) {
+            const int top = std::uniform_int_distribution<int>(2, 4)(random);
+            PlanRequest request = SmallRequest(random, *family, top, 0);
+            request.prices[1] = Pick(random, {1, 3, 10, 40});
+            for (int level = 2; level <= top; ++level) {
+                if (request.prices[At(level)] == 0) {
+                    request.prices[At(level)] = 1; // nothing free, so every budget's count stays small
+                }
+            }
+            request.budget = Pick(random, {0, 5, 30, 100, 250});
+            if (draw % 3 == 0 && top > 2) {
+                request.wants = {{top, 1}, {top - 1, 2}};
+            }
+            const auto wants = vendrel::calc::WantsOf(request);
+            const Plan plan = MakePlan(request);
+            Frontier frontier(request);
+            const std::int64_t units = request.wants.empty() ? plan.count : plan.units;
+            ASSERT_TRUE(frontier.Best(Times(wants, units), *request.budget)) << Describe(request);
+            EXPECT_FALSE(frontier.Best(Times(wants, units + 1), *request.budget)) << Describe(request);
+            EXPECT_EQ(RanksOf(plan), *frontier.Best(Times(wants, units), *request.budget)) << Describe(request);
+            EXPECT_LE(plan.total, *request.budget) << Describe(request);
+        }
+    }
+}
+
 // ---- an exact integer-programming solver -------------------------------------
 
-Ranks SolvedByZ3(const PlanRequest& request)
+// The best plan's ranks for `wants`, paying at most `budget` when given;
+// none when no plan lacking nothing pays that little.
+std::optional<Ranks> SolvedByZ3(const PlanRequest& request, const std::vector<vendrel::calc::Want>& wants,
+                                std::optional<std::int64_t> budget = std::nullopt)
 {
     z3::context context;
     z3::optimize solver(context);
     const auto number = [&](const Exact& value) { return context.int_val(value.str().c_str()); };
-    const int target = request.level;
+    const int target = wants.back().level;
+    z3::expr money = context.int_val(0);
     std::vector<z3::expr> used;
     std::vector<z3::expr> bought;
     std::vector<z3::expr> merged;
@@ -185,7 +334,12 @@ Ranks SolvedByZ3(const PlanRequest& request)
         if (level == 1) {
             solver.add(m == 0);
         }
-        z3::expr need = context.int_val(level == target ? std::to_string(request.count).c_str() : "0");
+        z3::expr need = context.int_val(0);
+        for (const auto& want : wants) {
+            if (want.level == level) {
+                need = number(want.count);
+            }
+        }
         for (int above = level + 1; above <= target; ++above) {
             const std::int64_t per = (*request.family->recipes)[At(above)].CountOf(level);
             if (per > 0) {
@@ -196,6 +350,7 @@ Ranks SolvedByZ3(const PlanRequest& request)
         const std::optional<std::int64_t>& price = request.prices[At(level)];
         if (price) {
             cost = cost + number(*price) * b;
+            money = money + number(*price) * b;
         } else if (level == 1) {
             missing = missing + b;
         } else {
@@ -204,14 +359,19 @@ Ranks SolvedByZ3(const PlanRequest& request)
         cost = cost + number(request.sell[At(level)].value_or(0)) * u;
         merges = merges + m;
     }
+    if (budget) {
+        solver.add(money <= number(*budget) && missing == 0);
+    }
     const auto missingGoal = solver.minimize(missing);
     const auto costGoal = solver.minimize(cost);
     const auto mergesGoal = solver.minimize(merges);
-    EXPECT_EQ(solver.check(), z3::sat);
+    if (solver.check() != z3::sat) {
+        return std::nullopt;
+    }
     const auto value = [&](const z3::optimize::handle& goal) {
         return Exact(solver.lower(goal).get_decimal_string(0));
     };
-    return {value(missingGoal), value(costGoal), value(mergesGoal)};
+    return Ranks{value(missingGoal), value(costGoal), value(mergesGoal)};
 }
 
 // Player-like plans at every magnitude: targets 4 to 12, owned items at most
@@ -264,7 +424,39 @@ TEST(PlannerExactness, AnExactSolverFindsNothingBetterOnLargePlans)
     for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
         for (int draw = 0; draw < VENDREL_LARGE_PLANS_PER_FAMILY; ++draw) {
             const PlanRequest request = LargeRequest(random, *family);
-            ASSERT_EQ(RanksOf(MakePlan(request)), SolvedByZ3(request)) << Describe(request);
+            ASSERT_EQ(std::optional<Ranks>(RanksOf(MakePlan(request))), SolvedByZ3(request, vendrel::calc::WantsOf(request)))
+                << Describe(request);
+        }
+    }
+}
+
+// Large orders with a budget: Z3 finds a plan for the planner's count within
+// the budget, none for one more, and none better for the count.
+TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
+{
+    std::mt19937 random(2112);
+    for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
+        for (int draw = 0; draw < VENDREL_LARGE_PLANS_PER_FAMILY / 3; ++draw) {
+            PlanRequest request = LargeRequest(random, *family);
+            const int top = request.level;
+            request.wants = {{top, 1}};
+            if (draw % 2 == 0) {
+                request.wants.push_back({std::uniform_int_distribution<int>(2, top - 1)(random), 2});
+            }
+            if (!request.prices[1]) {
+                request.prices[1] = 1000;
+            }
+            const auto wants = vendrel::calc::WantsOf(request);
+            const Exact fullPrice = *vendrel::calc::CheapestUnitCosts(*family, request.prices)[At(top)].cost;
+            request.budget = std::min(Exact(kMaxPlanInput), fullPrice * std::uniform_int_distribution<int>(1, 40)(random) / 7)
+                                 .convert_to<std::int64_t>();
+            const Plan plan = MakePlan(request);
+            if (plan.capped) {
+                continue;
+            }
+            EXPECT_EQ(std::optional<Ranks>(RanksOf(plan)), SolvedByZ3(request, Times(wants, plan.units), request.budget))
+                << Describe(request);
+            EXPECT_FALSE(SolvedByZ3(request, Times(wants, plan.units + 1), request.budget)) << Describe(request);
         }
     }
 }
