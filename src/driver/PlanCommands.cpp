@@ -2,6 +2,8 @@
 
 #include "Usage.h"
 
+#include "vendrel/calc/PlanLink.h"
+
 #include <ostream>
 
 namespace vendrel::driver {
@@ -11,7 +13,7 @@ namespace {
 // Reads "LEVEL=VALUE" pairs into a table indexed by level, each level once.
 template <typename Store>
 void ReadLevelValues(const std::string& option, const std::string& what, const std::string& valueName,
-                     const std::vector<std::string>& pairs, Store store)
+                     const std::vector<std::string>& pairs, Store store, calc::NumberRange levels = calc::kItemLevels)
 {
     std::array<bool, calc::kMaxLevel + 1> seen{};
     for (const std::string& pair : pairs) {
@@ -20,7 +22,7 @@ void ReadLevelValues(const std::string& option, const std::string& what, const s
             FailOn(option, "expected LEVEL=" + what, pair);
         }
         const std::int64_t level =
-            NumberOf(option, "the level", std::string_view(pair).substr(0, equals), pair, calc::kItemLevels);
+            NumberOf(option, "the level", std::string_view(pair).substr(0, equals), pair, levels);
         const auto at = static_cast<std::size_t>(level);
         if (seen[at]) {
             FailOn(option, "level " + std::to_string(level) + " is given twice", pair);
@@ -86,16 +88,29 @@ PlanCommand::PlanCommand(CLI::App& parent)
                                        "--have 6=1 --format json"))
 {
     App()
-        .add_option("--level", level_, "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (required)")
+        .add_option("--level", level_,
+                    "target level, " + calc::DescribeNumbers(calc::kTargetLevels) + " (this or --want)")
         ->type_name("T");
+    App()
+        .add_option("--want", wants_,
+                    "an order: items of a level wanted in the same plan, LEVEL=COUNT, e.g. --want 7=3 --want 9=1 "
+                    "(instead of --level and --count)")
+        ->type_name("LEVEL=COUNT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    App()
+        .add_option("--link", link_,
+                    "plan what a link of the web page holds (its family, levels, counts, prices, owned items, "
+                    "sale values and budget); only --format may be given with it")
+        ->type_name("ADDRESS");
     App()
         .add_option("--count", count_,
                     "number of items wanted, " + calc::DescribeNumbers(calc::kPlanNumbers) + " (this or --budget)")
         ->type_name("N");
     App()
         .add_option("--budget", budget_,
-                    "instead of --count: plan as many items as this buys, " +
-                        calc::DescribeNumbers(calc::kPlanNumbers) + " (owned items used count at their --sell value)")
+                    "money instead of --count: plan as many items (or whole orders) as some plan buys with it, " +
+                        calc::DescribeNumbers(calc::kPlanNumbers) + "; owned items cost no money")
         ->type_name("B");
     App()
         .add_option("--have", owned_, "items of a level already owned, LEVEL=COUNT, e.g. --have 6=1 (default 0)")
@@ -111,24 +126,49 @@ PlanCommand::PlanCommand(CLI::App& parent)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-int PlanCommand::Run(std::ostream& out, std::ostream& err)
+calc::PlanRequest PlanCommand::RequestGiven() const
 {
-    RejectExtras(App());
+    const auto given = [this](const char* option) { return App().get_option(option)->count() > 0; };
+    if (given("--link")) {
+        for (const char* other : {"family", "--level", "--want", "--count", "--budget", "--price", "--have", "--sell"}) {
+            if (given(other)) {
+                throw UsageError(std::string("--link cannot be given with ") +
+                                 (std::string_view(other) == "family" ? "the item family" : other) +
+                                 ": the link holds the whole plan");
+            }
+        }
+        const calc::LinkReading reading = calc::ReadPlanLink(link_);
+        if (!reading.link) {
+            throw UsageError("--link: " + reading.error);
+        }
+        return calc::RequestOf(*reading.link);
+    }
     calc::PlanRequest request;
     request.family = &FamilyGiven();
-    RequireGiven(App(), {"--level"});
-    request.level = LevelGiven(level_);
-    const bool counted = App().get_option("--count")->count() > 0;
-    const bool budgeted = App().get_option("--budget")->count() > 0;
-    if (!counted && !budgeted) {
-        throw UsageError("--count or --budget is required for 'plan'");
+    const bool counted = given("--count");
+    const bool budgeted = given("--budget");
+    if (given("--want")) {
+        if (given("--level") || counted) {
+            throw UsageError("--want cannot be given with --level or --count: an order names its levels and counts");
+        }
+        ReadLevelValues(
+            "--want", "COUNT", "count", wants_,
+            [&](std::size_t at, std::int64_t value) { request.wants.push_back({static_cast<int>(at), value}); },
+            calc::kTargetLevels);
+    } else {
+        RequireGiven(App(), {"--level"});
+        request.level = LevelGiven(level_);
+        if (!counted && !budgeted) {
+            throw UsageError("--count or --budget is required for 'plan'");
+        }
     }
     if (counted && budgeted) {
         throw UsageError("--count and --budget cannot both be given for 'plan'");
     }
     if (counted) {
         request.count = NumberOf("--count", "the count", count_, count_);
-    } else {
+    }
+    if (budgeted) {
         request.budget = NumberOf("--budget", "the budget", budget_, budget_);
     }
     request.prices = PricesGiven();
@@ -136,6 +176,13 @@ int PlanCommand::Run(std::ostream& out, std::ostream& err)
                     [&](std::size_t at, std::int64_t value) { request.owned[at] = value; });
     ReadLevelValues("--sell", "PRICE", "sale value", sell_,
                     [&](std::size_t at, std::int64_t value) { request.sell[at] = value; });
+    return request;
+}
+
+int PlanCommand::Run(std::ostream& out, std::ostream& err)
+{
+    RejectExtras(App());
+    const calc::PlanRequest request = RequestGiven();
     const calc::OutputFormat format = FormatGiven();
 
     const calc::Plan plan = calc::MakePlan(request);

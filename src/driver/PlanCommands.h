@@ -26,13 +26,18 @@ private:
     std::string format_ = "text";
 };
 
-// `plan`: the cheapest way to a number of items of one level.
+// `plan`: the cheapest way to a number of items of one level, or to an
+// order of several levels, or what a page's link holds.
 class PlanCommand : public PlannerCommand {
 public:
     explicit PlanCommand(CLI::App& parent);
     int Run(std::ostream& out, std::ostream& err) override;
 
 private:
+    calc::PlanRequest RequestGiven() const;
+
+    std::string link_;
+    std::vector<std::string> wants_;
     std::string level_;
     std::string count_;
     std::string budget_;

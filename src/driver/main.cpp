@@ -2,8 +2,10 @@
 //
 //   vendrel-calc orb   --price P --count N --level L [--encoding utf-8|cp1251]
 //   vendrel-calc stone --price1 P1 --price5 P5 --count N --level L [--encoding ...]
-//   vendrel-calc plan  orb|stone --level T --count N [--price LEVEL=PRICE]... [--have LEVEL=COUNT]...
-//                      [--format text|json|csv]
+//   vendrel-calc plan  orb|stone --level T --count N|--budget B [--price LEVEL=PRICE]... [--have LEVEL=COUNT]...
+//                      [--sell LEVEL=PRICE]... [--format text|json|csv]
+//   vendrel-calc plan  orb|stone --want LEVEL=COUNT... [--budget B] [...]
+//   vendrel-calc plan  --link ADDRESS [--format text|json|csv]
 //   vendrel-calc table orb|stone [--price LEVEL=PRICE]... [--format text|json|csv]
 //
 // Exit statuses are those of ExitStatus (Usage.h).

@@ -143,11 +143,45 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
         {With(base, {"--budget", "1", "--sell", "2"}), "--sell: expected LEVEL=PRICE, got '2'"},
         {{"plan", "orb", "stone", "--level", "3", "--count", "1"}, "unexpected argument 'stone' for 'plan'"},
         {{"table", "orb", "--level", "3"}, "unknown option '--level' for 'table'"},
+        {{"plan", "orb", "--want", "7=1", "--want", "07=2"}, "--want: level 7 is given twice, got '07=2'"},
+        {{"plan", "orb", "--want", "1=1"}, "--want: the level must be " + levels + ", got '1=1'"},
+        {{"plan", "orb", "--want", "7=1", "--level", "7"},
+         "--want cannot be given with --level or --count: an order names its levels and counts"},
+        {{"plan", "orb", "--want", "7=1", "--count", "2"},
+         "--want cannot be given with --level or --count: an order names its levels and counts"},
+        {{"plan", "orb", "--link", "x#plan"}, "--link cannot be given with the item family: the link holds the whole plan"},
+        {{"plan", "--link", "x#plan", "--have", "1=1"}, "--link cannot be given with --have: the link holds the whole plan"},
+        {{"plan", "--link", "https://example.test/#calc"}, "--link: Это не ссылка на план: в ней нет «#plan»."},
+        {{"plan", "--link", "#plan&f=orb&p13=1&l=13"},
+         "--link: Ссылка на план испорчена: l=13. Нужно число от 2 до 12."},
         {{"table", "stone", "--price", "5=1", "--price", "5=2"}, "--price: level 5 is given twice, got '5=2'"},
     };
     for (const auto& [args, message] : cases) {
         ExpectRun({args, 2, "", plan + message + "\n"});
     }
+}
+
+// An order and a link plan what the library plans for the same request.
+TEST(PlanCommand, PlansOrdersAndLinks)
+{
+    vendrel::calc::PlanRequest order = StoneRequest();
+    order.wants = {{8, 2}, {10, 1}};
+    order.budget = 400000000;
+    const auto planned = vendrel::calc::MakePlan(order);
+    const std::vector<std::string> orderArgs = {"plan",   "stone",  "--want",  "10=1",    "--want",   "8=2",
+                                                "--price", "1=530", "--have",  "11=2",    "--price",  "5=50000",
+                                                "--have", "3=7",    "--budget", "400000000", "--format", "json"};
+    using vendrel::calc::OutputFormat;
+    ExpectRun({orderArgs, 0, FormatPlan(planned, OutputFormat::Json), ""});
+    const auto json = nlohmann::json::parse(RunDriver(orderArgs).out);
+    EXPECT_FALSE(json.contains("level"));
+    EXPECT_EQ(json["wants"], nlohmann::json::parse(R"([{"level":8,"count":"6"},{"level":10,"count":"3"}])"));
+    EXPECT_EQ(json["orders"], "3");
+    EXPECT_EQ(json["capped"], false);
+
+    const auto linked = RunDriver({"plan", "--link", "https://vendrel.test/?x=1#plan&f=stone&l=12&n=1&p1=530&p5=50000&h11=2&h3=7",
+                                   "--format", "json"});
+    EXPECT_EQ(linked.out, FormatPlan(vendrel::calc::MakePlan(StoneRequest()), OutputFormat::Json)) << linked.err;
 }
 
 TEST(PlanCommand, HelpShowsAnExample)
