@@ -4,13 +4,16 @@
 // are accounted for; no more is used than is owned, and what is left is the
 // rest; the total is the shopping list's sum and the owned cost the sale
 // value of what is used; owned items never make a plan dearer; no plan costs
-// more than a reference route; and a budget's count is the largest that fits.
+// more than a reference route; and a budget's count (of items or of whole
+// orders) is the largest whose purchases it pays, with money to spare for the
+// plan's own purchases.
 
 #include "vendrel/calc/PlanFormat.h"
 #include "vendrel/calc/Planner.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +43,12 @@ std::int64_t Value(FuzzedDataProvider& input)
 void CheckAccounts(const PlanRequest& request, const Plan& plan)
 {
     std::array<Exact, kMaxLevel + 1> need{};
-    need[static_cast<std::size_t>(request.level)] = plan.count;
+    for (const auto& want : plan.wants) {
+        need[static_cast<std::size_t>(want.level)] = want.count;
+    }
+    for (const auto& row : plan.levels) {
+        Check(row.wanted == need[static_cast<std::size_t>(row.level)]);
+    }
     for (const auto& step : plan.steps) {
         Check(plan.levels[static_cast<std::size_t>(step.level - 1)].merged == step.merges);
         const auto& recipe = (*request.family->recipes)[static_cast<std::size_t>(step.level)];
@@ -79,20 +87,33 @@ Exact CostOf(const Plan& plan)
     return plan.total + plan.ownedCost;
 }
 
-bool Fits(const Plan& plan, std::int64_t budget)
+// The request for `units` times what one unit of a budget holds, its owned
+// items costing nothing: the plan that pays the least money.
+PlanRequest Cheapest(PlanRequest request, const Plan& plan, std::int64_t units)
 {
-    return plan.Possible() && CostOf(plan) <= budget;
+    request.budget.reset();
+    request.sell = {};
+    request.wants.clear();
+    for (const auto& want : plan.perUnit) {
+        request.wants.push_back({want.level, want.count * units});
+    }
+    return request;
 }
 
-// The budget's count fits, and one item more does not.
-void CheckBudget(PlanRequest request, const Plan& plan)
+// The budget pays the plan's purchases, and no plan of one unit more.
+void CheckBudget(const PlanRequest& request, const Plan& plan)
 {
     const std::int64_t budget = *request.budget;
-    Check(plan.budget == budget && Fits(plan, budget));
-    if (plan.count < kMaxPlanInput) {
-        request.budget.reset();
-        request.count = plan.count + 1;
-        Check(!Fits(vendrel::calc::MakePlan(request), budget));
+    Check(plan.budget == budget && plan.Possible() && plan.total <= budget);
+    std::int64_t largest = 1;
+    for (const auto& want : plan.perUnit) {
+        largest = std::max(largest, want.count);
+    }
+    Check(plan.capped == (plan.units == kMaxPlanInput / largest));
+    if (!plan.capped) {
+        const Plan more = vendrel::calc::MakePlan(Cheapest(request, plan, plan.units + 1));
+        Check(!more.Possible() || more.total > budget);
+        Check(plan.units > 0 || !plan.nextCost || (more.total == *plan.nextCost && *plan.nextCost > budget));
     }
 }
 
@@ -116,7 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             request.sell[static_cast<std::size_t>(level)] = Value(input);
         }
     }
-    if (input.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        // An order: up to three levels, each once.
+        for (int level = vendrel::calc::kMinLevel; level <= kMaxLevel && request.wants.size() < 3; ++level) {
+            if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {
+                request.wants.push_back({level, input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 5)
+                                                                    : Value(input)});
+            }
+        }
+    }
+    if (input.ConsumeIntegralInRange<int>(0, 5) == 0) {
         request.budget = Value(input);
     }
 
@@ -125,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request.budget) {
         CheckBudget(request, plan);
         request.budget.reset();
-        request.count = plan.count;
+        request.wants = plan.wants;
     }
 
     PlanRequest unowned = request;

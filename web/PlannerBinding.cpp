@@ -5,12 +5,14 @@
 #include "BindingValues.h"
 
 #include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/PlanLink.h"
 #include "vendrel/calc/PlanText.h"
 #include "vendrel/calc/Planner.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -116,6 +118,11 @@ val PlanView(const vendrel::calc::Plan& plan)
     view.set("count", std::to_string(plan.count));
     view.set("countShown", Grouped(plan.count));
     view.set("budgeted", plan.budget.has_value());
+    view.set("order", plan.NamesOrder());
+    view.set("units", std::to_string(plan.units));
+    view.set("unitsShown", Grouped(plan.units));
+    view.set("capped", plan.capped);
+    view.set("budgetNotes", Strings(BudgetNotes(plan, kNoBreakSeparator)));
     val levels = val::array();
     for (const LevelPlan& row : plan.levels) {
         val entry = val::object();
@@ -127,6 +134,7 @@ val PlanView(const vendrel::calc::Plan& plan)
         entry.set("bought", Grouped(row.bought));
         entry.set("merged", Grouped(row.merged));
         entry.set("left", Grouped(row.left));
+        entry.set("wanted", Grouped(row.wanted));
         levels.call<void>("push", entry);
     }
     view.set("levels", levels);
@@ -151,35 +159,45 @@ val PlanView(const vendrel::calc::Plan& plan)
 }
 
 // The plan for the page's fields (PlanView), or why there is none:
-// {shortage} or {invalid: true}. A non-empty `budget` stands for
-// `--budget`, and `count` is then ignored.
+// {shortage}, {invalid: true} for an input the library rejects, or {error}
+// for a failure of the library itself. A non-empty `budget` stands for
+// `--budget`, and `count` is then ignored; `wants` holds the counts of an
+// order by level (index 0 is level 1, empty for none), and when any is
+// given it replaces `level` and `count`.
 val Plan(const std::string& family, const std::string& level, const std::string& count, const val& prices,
-         const val& owned, const val& sell, const std::string& budget)
+         const val& owned, const val& sell, const std::string& budget, const val& wants)
 {
     val result = val::object();
     vendrel::calc::PlanRequest request;
     request.family = vendrel::calc::FamilyByName(family);
     const auto target = vendrel::calc::ParseNumberIn(level, vendrel::calc::kTargetLevels);
     const bool budgeted = !budget.empty();
-    const auto wanted = vendrel::calc::ParsePlanNumber(budgeted ? budget : count);
+    const auto budgetGiven = vendrel::calc::ParsePlanNumber(budget);
+    const auto countGiven = vendrel::calc::ParsePlanNumber(count);
     const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
                       ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; }) &&
-                      ReadLevels(sell, [&](std::size_t at, std::int64_t v) { request.sell[at] = v; });
-    if (!target || !wanted || !read) {
+                      ReadLevels(sell, [&](std::size_t at, std::int64_t v) { request.sell[at] = v; }) &&
+                      ReadLevels(wants, [&](std::size_t at, std::int64_t v) {
+                          request.wants.push_back({static_cast<int>(at), v});
+                      });
+    const bool ordered = !request.wants.empty();
+    if (!read || (budgeted && !budgetGiven) || (!ordered && (!target || (!budgeted && !countGiven)))) {
         result.set("invalid", true);
         return result;
     }
-    request.level = static_cast<int>(*target);
-    if (budgeted) {
-        request.budget = *wanted;
-    } else {
-        request.count = *wanted;
+    if (!ordered) {
+        request.level = static_cast<int>(*target);
+        request.count = budgeted ? 0 : *countGiven;
     }
+    request.budget = budgeted ? budgetGiven : std::nullopt;
     vendrel::calc::Plan plan;
     try {
-        plan = vendrel::calc::MakePlan(request); // checks the family
-    } catch (const std::exception&) {
+        plan = vendrel::calc::MakePlan(request); // checks the family and the order's levels
+    } catch (const std::invalid_argument&) {
         result.set("invalid", true);
+        return result;
+    } catch (const std::exception& failure) {
+        result.set("error", std::string("the planner failed: ") + failure.what());
         return result;
     }
     if (!plan.Possible()) {
@@ -187,6 +205,50 @@ val Plan(const std::string& family, const std::string& level, const std::string&
         return result;
     }
     return PlanView(plan);
+}
+
+val Texts(const std::array<std::optional<std::int64_t>, vendrel::calc::kMaxLevel + 1>& values)
+{
+    std::vector<std::string> texts;
+    for (int level = vendrel::calc::kMinItemLevel; level <= vendrel::calc::kMaxLevel; ++level) {
+        const auto& value = values[vendrel::calc::At(level)];
+        texts.push_back(value ? std::to_string(*value) : std::string());
+    }
+    return Strings(texts);
+}
+
+// The inputs a link holds, in the shape of the page's fields (texts; per
+// level, index 0 is level 1), or {error} with the library's message.
+val ReadPlanLink(const std::string& address)
+{
+    using namespace vendrel::calc;
+    const LinkReading reading = vendrel::calc::ReadPlanLink(address);
+    val result = val::object();
+    if (!reading.link) {
+        result.set("error", reading.error);
+        return result;
+    }
+    const PlanLink& link = *reading.link;
+    result.set("family", std::string(link.family->name));
+    result.set("level", std::to_string(link.level));
+    result.set("count", std::to_string(link.count));
+    result.set("budget", link.budget ? std::to_string(*link.budget) : std::string());
+    result.set("valued", link.valued);
+    Prices wants{};
+    Prices owned{};
+    for (const Want& want : link.wants) {
+        wants[At(want.level)] = want.count;
+    }
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        if (link.owned[At(level)] > 0) {
+            owned[At(level)] = link.owned[At(level)];
+        }
+    }
+    result.set("wants", Texts(wants));
+    result.set("prices", Texts(link.prices));
+    result.set("have", Texts(owned));
+    result.set("sell", Texts(link.sell));
+    return result;
 }
 
 val DigitsOrNull(const std::optional<vendrel::calc::Exact>& value)
@@ -255,6 +317,7 @@ EMSCRIPTEN_BINDINGS(vendrel_planner)
     emscripten::function("rules", &Rules);
     emscripten::function("isPlanNumber", &IsPlanNumber);
     emscripten::function("plan", &Plan);
+    emscripten::function("readPlanLink", &ReadPlanLink);
     emscripten::function("costTable", &CostTable);
     emscripten::function("groupThousands", &GroupThousands);
 }

@@ -87,13 +87,12 @@ LinkReading ReadPlanLink(std::string_view address)
     PlanLink link;
     std::set<std::string> seen; // the first of a name counts, as in the page's reading
     const std::string numberRule = NumberRangeHint(kPlanNumbers, kTextSeparator);
-    for (const auto& [name, value] : Parameters(fragment.substr(kFragment.size()))) {
+    for (const auto& parameter : Parameters(fragment.substr(kFragment.size()))) {
+        const std::string& name = parameter.first;
+        const std::string& value = parameter.second;
         if (value.empty() || !seen.insert(name).second) {
             continue;
         }
-        const auto number = [&](NumberRange range) -> std::optional<std::int64_t> {
-            return ParseNumberIn(value, range);
-        };
         std::optional<std::string> error;
         if (name == "f") {
             link.family = FamilyByName(value);
@@ -101,11 +100,11 @@ LinkReading ReadPlanLink(std::string_view address)
                 error = Damaged(name, value, "Нужно orb или stone");
             }
         } else if (name == "l") {
-            const auto level = number(kTargetLevels);
+            const auto level = ParseNumberIn(value, kTargetLevels);
             level ? void(link.level = static_cast<int>(*level))
                   : void(error = Damaged(name, value, NumberRangeHint(kTargetLevels, kTextSeparator)));
         } else if (name == "n" || name == "b") {
-            const auto parsed = number(kPlanNumbers);
+            const auto parsed = ParseNumberIn(value, kPlanNumbers);
             if (!parsed) {
                 error = Damaged(name, value, numberRule);
             } else if (name == "n") {
@@ -121,7 +120,7 @@ LinkReading ReadPlanLink(std::string_view address)
                 if (!level) {
                     continue;
                 }
-                const auto parsed = number(kPlanNumbers);
+                const auto parsed = ParseNumberIn(value, kPlanNumbers);
                 if (!parsed) {
                     error = Damaged(name, value, numberRule);
                     break;

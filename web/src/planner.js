@@ -263,8 +263,9 @@ export function initPlanner(panel, lib) {
       planText = '';
     } else {
       const plan = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have,
-        inputs.valued ? inputs.sell : [], inputs.budget);
-      if (plan.shortage !== undefined || plan.invalid) {
+        inputs.valued ? inputs.sell : [], inputs.budget, []);
+      if (plan.error !== undefined) console.error(plan.error);
+      if (plan.shortage !== undefined || plan.invalid || plan.error !== undefined) {
         summary = plan.shortage ?? 'Исправьте отмеченные поля.';
         clearPlan(panel, summary);
         planText = '';
