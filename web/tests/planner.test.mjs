@@ -135,10 +135,12 @@ test('the binding answers bad input with a value, never an exception', async () 
     ['planner', 'groupThousands', 'abc'],
     ['planner', 'groupThousands', ''],
     ['planner', 'groupThousands', '-1234567'],
-    ['planner', 'plan', 'orb', '7', '1', 'not an array', [], [], ''],
-    ['planner', 'plan', 'orb', '7', '1', [7], [], [], ''],
-    ['planner', 'plan', 'orb', '13', '1', [], [], [], ''],
-    ['planner', 'plan', 'orb', '7', '', [], [], [], 'x'],
+    ['planner', 'plan', 'orb', '7', '1', 'not an array', [], [], '', []],
+    ['planner', 'plan', 'orb', '7', '1', [7], [], [], '', []],
+    ['planner', 'plan', 'orb', '13', '1', [], [], [], '', []],
+    ['planner', 'plan', 'orb', '7', '', [], [], [], 'x', []],
+    ['planner', 'plan', 'orb', '7', '1', [], [], [], '', ['1']],
+    ['planner', 'readPlanLink', '#plan&f=orbs'],
     ['planner', 'costTable', 'orb', [null]],
     ['calculators', 'orbReport', '1', '1', 99],
   ]);
@@ -151,6 +153,8 @@ test('the binding answers bad input with a value, never an exception', async () 
     { value: { invalid: true } },
     { value: { invalid: true } },
     { value: { invalid: true } },
+    { value: { error: 'Ссылка на план испорчена: f=orbs. Нужно orb или stone.' } },
+    { value: { invalid: true } },
     { value: { lines: [] } },
   ]);
 });
@@ -158,9 +162,27 @@ test('the binding answers bad input with a value, never an exception', async () 
 test('the binding reads every number by the library\'s one rule, leading zeros included', async () => {
   const page = await site.open();
   const [padded, plain] = await binding(page, [
-    ['planner', 'plan', 'orb', '07', '001', ['01000'], [], [], ''],
-    ['planner', 'plan', 'orb', '7', '1', ['1000'], [], [], ''],
+    ['planner', 'plan', 'orb', '07', '001', ['01000'], [], [], '', []],
+    ['planner', 'plan', 'orb', '7', '1', ['1000'], [], [], '', []],
   ]);
   assert.equal(padded.value.total, '215\u00A0000');
   assert.deepEqual(padded, plain);
+});
+
+test('the binding plans an order and reads a link as the driver does', async () => {
+  const page = await site.open();
+  const wants = ['', '', '', '', '', '', '3', '', '1'];
+  const [order, link] = await binding(page, [
+    ['planner', 'plan', 'orb', '', '', ['1000', '', '', '', '30000'], ['', '', '', '', '', '2'], [], '', wants],
+    ['planner', 'readPlanLink', 'https://x.test/#plan&f=orb&w7=3&w9=01&p1=1000&p5=30000&h6=2'],
+  ]);
+  const expected = JSON.parse(calc('plan', 'orb', '--want', '7=3', '--want', '9=1', '--price', '1=1000',
+    '--price', '5=30000', '--have', '6=2', '--format', 'json'));
+  assert.equal(order.value.total.replace(/\u00A0/g, ''), expected.total);
+  assert.equal(order.value.heading, 'Шары дракона: 3 шт. 7 уровня и 1 шт. 9 уровня');
+  assert.deepEqual(order.value.levels.map((row) => row.wanted.replace(/\u00A0/g, '')),
+    expected.levels.map((row) => row.wanted));
+  assert.deepEqual(link.value.wants.slice(6, 9), ['3', '', '1']);
+  assert.equal(link.value.prices[4], '30000');
+  assert.equal(link.value.have[5], '2');
 });
