@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -26,9 +28,11 @@ using vendrel::calc::kMaxPlanInput;
 using vendrel::calc::Plan;
 using vendrel::calc::PlanRequest;
 
-void Check(bool holds)
+// A failed check says which line of this file it is, then aborts.
+void Check(bool holds, unsigned line = __builtin_LINE())
 {
     if (!holds) {
+        std::fprintf(stderr, "PlanFuzzer.cpp:%u: check failed\n", line);
         std::abort();
     }
 }
@@ -152,6 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Plan plan = vendrel::calc::MakePlan(request);
     CheckAccounts(request, plan);
+    // A budget plan is the best of those paying at most the budget: it beats
+    // another plan only where that one pays no more.
+    const std::optional<std::int64_t> budget = request.budget;
+    const auto within = [&budget](const Exact& money) { return !budget || money <= *budget; };
     if (request.budget) {
         CheckBudget(request, plan);
         request.budget.reset();
@@ -163,9 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Plan fresh = vendrel::calc::MakePlan(unowned);
     CheckAccounts(unowned, fresh);
     if (fresh.Possible()) {
-        Check(plan.Possible() && CostOf(plan) <= fresh.total);
+        Check(plan.Possible() && (!within(fresh.total) || CostOf(plan) <= fresh.total));
         for (const auto& route : fresh.references) {
-            Check(fresh.total <= route.cost && CostOf(plan) <= route.cost);
+            Check(fresh.total <= route.cost && (!within(route.cost) || CostOf(plan) <= route.cost));
         }
         Check(!fresh.saving || *fresh.saving >= 0);
     }
