@@ -49,9 +49,19 @@ std::int64_t MergeWeight(const MergeProgram& program)
     return merges.convert_to<std::int64_t>();
 }
 
-Ranks RanksOf(const MergeSolution& solution, std::int64_t weight)
+// The ranks of a plan as the relaxations of `program` rank it (Relaxation.h).
+Ranks RanksOf(const MergeProgram& program, const MergeSolution& solution, std::int64_t weight)
 {
-    return {Exact(0), solution.missing, solution.cost * weight + solution.merges};
+    if (program.moneyLimit) {
+        return {Exact(0), solution.missing, solution.cost, solution.merges};
+    }
+    return {Exact(0), solution.missing, solution.cost * weight + solution.merges, Exact(0)};
+}
+
+// The weight of the cost in the `Weighted` rank.
+std::int64_t WeightOf(const MergeProgram& program)
+{
+    return program.moneyLimit ? 1 : MergeWeight(program);
 }
 
 // The ranks of the plans that pay at most `budget` and lack nothing are
@@ -59,7 +69,7 @@ Ranks RanksOf(const MergeSolution& solution, std::int64_t weight)
 // money, and its merges stay below the weight.
 Ranks AffordableBelow(std::int64_t budget, std::int64_t weight)
 {
-    return {Exact(0), Exact(0), (Exact(budget) + 1) * weight};
+    return {Exact(0), Exact(0), (Exact(budget) + 1) * weight, Exact(0)};
 }
 
 // The program as the money it pays: owned items cost nothing, no limit.
@@ -133,6 +143,59 @@ MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<N
     return solution;
 }
 
+// A plan with the merges of `settled` (the best split for its merges, which
+// pays more than the money limit) that pays within the limit, when one
+// does: every owned item that can stand in for a purchase does, then the
+// purchases that save the most per coin spent are bought back while money
+// remains. Not always the best such split, but a good plan to bound the
+// search by.
+std::optional<MergeSolution> SettleWithin(const MergeProgram& program, const MergeSolution& settled)
+{
+    MergeSolution solution = settled;
+    std::vector<int> levels;
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        const std::size_t at = At(level);
+        const LevelOffer& offer = program.offers[at];
+        const Exact shift = std::min(solution.bought[at], Exact(offer.owned) - solution.used[at]);
+        solution.used[at] += shift;
+        solution.bought[at] -= shift;
+        if (offer.price && solution.used[at] > 0 && offer.ownedValue > *offer.price) {
+            levels.push_back(level);
+        }
+    }
+    const auto money = [&program](const MergeSolution& plan) {
+        Exact paid = 0;
+        for (int level = kMinItemLevel; level <= program.top; ++level) {
+            paid += plan.bought[At(level)] * program.offers[At(level)].price.value_or(0);
+        }
+        return paid;
+    };
+    Exact left = Exact(*program.moneyLimit) - money(solution);
+    if (left < 0) {
+        return std::nullopt;
+    }
+    // Saving per coin: (sale value - price) / price, largest first.
+    std::sort(levels.begin(), levels.end(), [&program](int a, int b) {
+        const LevelOffer& x = program.offers[At(a)];
+        const LevelOffer& y = program.offers[At(b)];
+        return Exact(x.ownedValue - *x.price) * *y.price > Exact(y.ownedValue - *y.price) * *x.price;
+    });
+    for (const int level : levels) {
+        const std::size_t at = At(level);
+        const std::int64_t price = *program.offers[At(level)].price;
+        const Exact back = price == 0 ? solution.used[at] : std::min(solution.used[at], left / price);
+        solution.used[at] -= back;
+        solution.bought[at] += back;
+        left -= back * price;
+    }
+    solution.ownedCost = 0;
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        solution.ownedCost += solution.used[At(level)] * program.offers[At(level)].ownedValue;
+    }
+    solution.cost = money(solution) + solution.ownedCost;
+    return solution;
+}
+
 // Depth first, the lower branch first; each node's relaxation bounds what
 // its plans can reach, and plans rounded from a fractional relaxation give
 // the search early incumbents to prune with. Without a money limit only the
@@ -144,7 +207,7 @@ public:
     // Only plans ranked below `below` count; with `first`, the search stops
     // at the first such plan.
     BranchAndBound(const MergeProgram& program, std::optional<Ranks> below, bool first)
-        : program_(program), weight_(MergeWeight(program)), bound_(std::move(below)), first_(first)
+        : program_(program), weight_(WeightOf(program)), bound_(std::move(below)), first_(first)
     {
     }
 
@@ -242,7 +305,11 @@ private:
 
     void OfferMerges(const LevelValues& merged)
     {
-        if (std::optional<MergeSolution> solution = SettleMerges(program_, merged)) {
+        std::optional<MergeSolution> solution = SettleMerges(program_, merged);
+        if (solution && Limited() && solution->Money() > *program_.moneyLimit) {
+            solution = SettleWithin(program_, *solution);
+        }
+        if (solution) {
             Accept(std::move(*solution));
         }
     }
@@ -252,7 +319,7 @@ private:
         if (Limited() && solution.Money() > *program_.moneyLimit) {
             return;
         }
-        Ranks ranks = RanksOf(solution, weight_);
+        Ranks ranks = RanksOf(program_, solution, weight_);
         if (!bound_ || ranks < *bound_) {
             best_ = std::move(solution);
             bound_ = std::move(ranks);

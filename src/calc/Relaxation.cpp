@@ -43,7 +43,7 @@ void Relaxation<Num>::AddColumns(const MergeProgram& program, std::int64_t weigh
         if (level > kMinItemLevel) {
             const auto [low, high] = bounded(Kind::Merge, level, Num(0), std::nullopt);
             Column<Num> merge{Kind::Merge, level, low, high, {}, true};
-            merge.cost[Weighted] = 1;
+            merge.cost[limited ? Merges : Weighted] = 1;
             std::vector<std::pair<std::size_t, Num>> entries{{row, Num(1)}};
             for (const Ingredient& ingredient : recipes[At(level)].Items()) {
                 entries.emplace_back(At(ingredient.level - 1), Num(-ingredient.count));

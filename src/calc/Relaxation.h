@@ -18,10 +18,14 @@ namespace vendrel::calc {
 // The ranks of a plan, compared in this order. `Invalid` counts purchases a
 // plan may not make (a level of 2 or more without a price) and what a node's
 // starting basis needs to be feasible; a node whose relaxation cannot bring
-// it to zero holds no plan. `Weighted` is the cost times a weight larger than
-// any plan's number of merges, plus the merges: one rank that orders plans by
-// cost, then merges, so that a relaxation bounds both at once.
-enum Rank : std::size_t { Invalid, Missing, Weighted, kRanks };
+// it to zero holds no plan. Without a money limit, `Weighted` is the cost
+// times a weight larger than any plan's number of merges, plus the merges:
+// one rank that orders plans by cost, then merges, so that a relaxation
+// bounds both at once, and `Merges` is unused. With a money limit the
+// weight is 1 and the merges are a rank of their own: the limit's row holds
+// prices, and with the weight on top the tableau's figures would outgrow 128
+// bits.
+enum Rank : std::size_t { Invalid, Missing, Weighted, Merges, kRanks };
 template <typename Num> using RanksOn = std::array<Num, kRanks>;
 
 // Merges, uses and purchases are counts of items; a slack takes up what the
