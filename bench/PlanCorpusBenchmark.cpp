@@ -1,10 +1,15 @@
-// Times level-12 plans with owned items and sale values at every level, one
-// plan for each file of a corpus (the plan fuzzer's), and prints the median
-// and the slowest. Each file's bytes are read, round and round, as the
-// plan's numbers, so every file gives a different mix of magnitudes.
+// Times plans with owned items and sale values at every level, and prints
+// the median, the 90th percentile and the slowest of each kind:
 //
-//   plan_corpus_benchmark fuzz/corpus/plans [more folders...]
+// - level-12 plans, budgets and orders made from each file of a corpus (the
+//   plan fuzzer's): the file's bytes are read, round and round, as the plan's
+//   numbers, so every file gives a different mix of magnitudes;
+// - the hostile plans of a list of links (bench/hostile-plans.txt), the
+//   slowest the adversarial search (plan_adversary) and the issues found.
+//
+//   plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...
 
+#include "vendrel/calc/PlanLink.h"
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +53,9 @@ private:
     std::size_t next_ = 0;
 };
 
-vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file)
+enum class Kind { Plan, Budget, Order };
+
+vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file, Kind kind)
 {
     std::ifstream in(file, std::ios::binary);
     Numbers numbers(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
@@ -60,18 +68,26 @@ vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file)
         request.owned[level] = std::max<std::int64_t>(1, numbers.Next(vendrel::calc::kMaxPlanInput));
         request.sell[level] = numbers.Next(vendrel::calc::kMaxPlanInput);
     }
+    if (kind == Kind::Budget) {
+        request.budget = numbers.Next(vendrel::calc::kMaxPlanInput);
+    }
+    if (kind == Kind::Order) {
+        request.wants = {{vendrel::calc::kMaxLevel, request.count},
+                         {static_cast<int>(2 + numbers.Next(9)), numbers.Next(vendrel::calc::kMaxPlanInput)}};
+    }
     return request;
 }
 
-// The fastest of a few runs, in microseconds.
+// The fastest of a few runs (one for a plan slower than a second), in
+// microseconds.
 double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
 {
     double best = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 5 && best < 1e6; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const vendrel::calc::Plan plan = vendrel::calc::MakePlan(request);
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        if (plan.level != request.level) {
+        if (plan.family != request.family) {
             std::cerr << "unexpected plan\n";
         }
         best = run == 0 ? took.count() : std::min(best, took.count());
@@ -79,25 +95,51 @@ double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
     return best;
 }
 
+void Report(const std::string& what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    std::cout << what << ": " << times.size() << " inputs, median " << times[times.size() / 2]
+              << " us, 90th percentile " << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<double> times;
-    for (int i = 1; i < argc; ++i) {
-        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-            if (entry.is_regular_file()) {
-                times.push_back(MicrosecondsFor(RequestOf(entry.path())));
-            }
-        }
-    }
-    if (times.empty()) {
-        std::cerr << "usage: plan_corpus_benchmark CORPUS_FOLDER...\n";
+    if (argc < 3) {
+        std::cerr << "usage: plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...\n";
         return 2;
     }
-    std::sort(times.begin(), times.end());
-    std::cout << "level-12 plans with owned items and sale values at every level: " << times.size()
-              << " inputs, median " << times[times.size() / 2] << " us, 90th percentile "
-              << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us\n";
+    const std::vector<std::pair<Kind, std::string>> kinds = {
+        {Kind::Plan, "level-12 plans"}, {Kind::Budget, "level-12 budgets"}, {Kind::Order, "orders of two levels"}};
+    for (const auto& [kind, what] : kinds) {
+        std::vector<double> times;
+        for (int i = 2; i < argc; ++i) {
+            for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+                if (entry.is_regular_file()) {
+                    times.push_back(MicrosecondsFor(RequestOf(entry.path(), kind)));
+                }
+            }
+        }
+        Report(what + " from the corpus", times);
+    }
+
+    std::ifstream hostile(argv[1]);
+    std::vector<double> times;
+    std::pair<double, std::string> slowest;
+    for (std::string line; std::getline(hostile, line);) {
+        if (line.empty() || line.starts_with("//")) {
+            continue;
+        }
+        const auto link = vendrel::calc::ReadPlanLink(line);
+        if (!link.link) {
+            std::cerr << link.error << ": " << line << '\n';
+            return 1;
+        }
+        times.push_back(MicrosecondsFor(vendrel::calc::RequestOf(*link.link)));
+        slowest = std::max(slowest, std::pair<double, std::string>(times.back(), line));
+    }
+    Report("hostile plans", times);
+    std::cout << "the slowest: " << slowest.second << '\n';
     return 0;
 }

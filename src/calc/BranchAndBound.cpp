@@ -211,6 +211,9 @@ public:
     {
     }
 
+    // A plan's merge counts to start from, as though the search had met them.
+    void Hint(const LevelValues& merged) { OfferMerges(merged); }
+
     std::optional<MergeSolution> Run()
     {
         std::vector<NodeBounds<Num>> pending{NodeBounds<Num>{}};
@@ -409,7 +412,7 @@ std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const Lev
     return solution;
 }
 
-std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program)
+std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint)
 {
     if (!OwnsAny(program)) {
         // Without owned items the cost is the money, so the cheapest plan
@@ -420,21 +423,28 @@ std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program)
         }
         return solution;
     }
-    return WithWideThenExact([&program]<typename Num>(Num) {
-        return BranchAndBound<Num>(program, std::nullopt, false).Run();
+    return WithWideThenExact([&program, hint]<typename Num>(Num) {
+        BranchAndBound<Num> search(program, std::nullopt, false);
+        if (hint != nullptr) {
+            search.Hint(*hint);
+        }
+        return search.Run();
     });
 }
 
-bool Affordable(const MergeProgram& program, std::int64_t budget)
+std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::int64_t budget)
 {
     const MergeProgram money = MoneyProgram(program);
     if (!OwnsAny(money)) {
-        const MergeSolution solution = UnitCostPlan(money);
-        return solution.missing == 0 && solution.Money() <= budget;
+        MergeSolution solution = UnitCostPlan(money);
+        if (solution.missing == 0 && solution.Money() <= budget) {
+            return solution;
+        }
+        return std::nullopt;
     }
     const std::int64_t weight = MergeWeight(money);
     return WithWideThenExact([&money, budget, weight]<typename Num>(Num) {
-        return BranchAndBound<Num>(money, AffordableBelow(budget, weight), true).Run().has_value();
+        return BranchAndBound<Num>(money, AffordableBelow(budget, weight), true).Run();
     });
 }
 
@@ -452,7 +462,7 @@ bool MayBeAffordable(const MergeProgram& program, std::int64_t budget)
 
 std::optional<Exact> LeastMoney(const MergeProgram& program)
 {
-    const std::optional<MergeSolution> solution = SolveMergeProgram(MoneyProgram(program));
+    const std::optional<MergeSolution> solution = SolveMergeProgram(MoneyProgram(program), nullptr);
     if (!solution || solution->missing > 0) {
         return std::nullopt;
     }

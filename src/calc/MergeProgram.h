@@ -51,12 +51,14 @@ struct MergeSolution {
 
 // The best plan of the program: the fewest missing items, then the lowest
 // cost, then the fewest merges; deterministic among equals. None only when a
-// money limit leaves no plan.
-std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program);
+// money limit leaves no plan. `hint`, when given, is the merge counts of a
+// plan known to keep the money limit: the search starts from it.
+std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint = nullptr);
 
-// Whether some plan of the program that lacks no item pays at most `budget`
-// for its purchases (the program's own limit and sale values are ignored).
-bool Affordable(const MergeProgram& program, std::int64_t budget);
+// Some plan of the program that lacks no item and pays at most `budget` for
+// its purchases, when there is one (the program's own limit and sale values
+// are ignored: owned items cost nothing).
+std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::int64_t budget);
 
 // A quick test that never says no wrongly: false only when not even the
 // linear relaxation lacks nothing within `budget`, so that no plan can.

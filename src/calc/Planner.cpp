@@ -209,14 +209,26 @@ template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fit
 // what only that unit consumed, is a plan for the fewer), so the count is a
 // threshold. The relaxation bounds it from above cheaply; exact searches
 // then step down from that bound, doubling their stride, and halve the gap.
-std::int64_t UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
+struct BudgetCount {
+    std::int64_t units = 0;
+    LevelValues merged{}; // the merge counts of a plan for them within the budget
+};
+
+BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
 {
     const auto program = [&](std::int64_t units) { return ProgramOf(request, perUnit, units, false); };
     const std::int64_t bound = LargestFitting(
         UnitCap(perUnit), [&](std::int64_t units) { return MayBeAffordable(program(units), budget); });
-    const auto fits = [&](std::int64_t units) { return Affordable(program(units), budget); };
+    BudgetCount best; // nothing fits: no merges
+    const auto fits = [&](std::int64_t units) {
+        const std::optional<MergeSolution> plan = AffordablePlan(program(units), budget);
+        if (plan && units >= best.units) {
+            best = {units, plan->merged};
+        }
+        return plan.has_value();
+    };
     if (fits(bound)) {
-        return bound;
+        return best;
     }
     std::int64_t high = bound; // does not fit
     std::int64_t stride = 1;
@@ -230,7 +242,10 @@ std::int64_t UnitsForBudget(const PlanRequest& request, const std::vector<Want>&
         const std::int64_t middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
     }
-    return low;
+    if (best.units != low) {
+        fits(low); // 0, which fits without a search
+    }
+    return best;
 }
 
 bool HasSaleValues(const PlanRequest& request, int top)
@@ -259,8 +274,10 @@ Plan MakePlan(const PlanRequest& request)
     plan.budget = request.budget;
     std::int64_t units = 1;
     MergeProgram program = ProgramOf(request, perUnit, units, true);
+    std::optional<LevelValues> hint;
     if (request.budget) {
-        units = UnitsForBudget(request, perUnit, *request.budget);
+        const BudgetCount counted = UnitsForBudget(request, perUnit, *request.budget);
+        units = counted.units;
         plan.units = units;
         plan.perUnit = perUnit;
         plan.capped = units == UnitCap(perUnit);
@@ -270,8 +287,14 @@ Plan MakePlan(const PlanRequest& request)
         program = ProgramOf(request, perUnit, units, true);
         if (HasSaleValues(request, top)) {
             // Owned items weigh at their sale value, but only money counts
-            // against the budget.
-            program.moneyLimit = *request.budget;
+            // against the budget. The best plan of all, when it keeps the
+            // budget, is the best that does; otherwise the search keeps the
+            // budget, starting from the count's plan, which does.
+            const std::optional<MergeSolution> best = SolveMergeProgram(program);
+            if (!best || best->Money() > *request.budget) {
+                program.moneyLimit = *request.budget;
+                hint = counted.merged;
+            }
         }
     }
     for (const Want& want : perUnit) {
@@ -280,7 +303,7 @@ Plan MakePlan(const PlanRequest& request)
     if (plan.wants.size() == 1) {
         plan.count = plan.wants.front().count;
     }
-    const std::optional<MergeSolution> found = SolveMergeProgram(program);
+    const std::optional<MergeSolution> found = SolveMergeProgram(program, hint ? &*hint : nullptr);
     if (!found) {
         throw std::logic_error("no plan within the budget that was found to fit it");
     }
