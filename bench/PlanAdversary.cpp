@@ -92,7 +92,7 @@ private:
         case 2:
             return Uniform(std::int64_t{0}, kMaxPlanInput);
         default: {
-            const auto units = vendrel::calc::CheapestUnitCosts(*link.family, link.prices)[static_cast<std::size_t>(level)];
+            const auto units = vendrel::calc::CheapestUnitCosts(*link.family, link.prices)[vendrel::calc::At(level)];
             const vendrel::calc::Exact base = units.cost.value_or(vendrel::calc::Exact(1000));
             const vendrel::calc::Exact around = base * Uniform(std::int64_t{50}, std::int64_t{150}) / 100;
             return std::min(around, vendrel::calc::Exact(kMaxPlanInput)).convert_to<std::int64_t>();
@@ -102,7 +102,7 @@ private:
 
     void Change(PlanLink& link, int level)
     {
-        const auto at = static_cast<std::size_t>(level);
+        const auto at = vendrel::calc::At(level);
         link.prices[at] = Chance(3) ? std::nullopt : std::optional<std::int64_t>(Value(link, level));
         link.owned[at] = Chance(3) ? 0 : Value(link, level);
         link.sell[at] = Chance(3) ? std::nullopt : std::optional<std::int64_t>(Value(link, level));

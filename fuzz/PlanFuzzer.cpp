@@ -132,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.count = Value(input);
     for (int level = 1; level <= kMaxLevel; ++level) {
         if (input.ConsumeBool()) {
-            request.prices[static_cast<std::size_t>(level)] = Value(input);
+            request.prices[vendrel::calc::At(level)] = Value(input);
         }
         if (input.ConsumeBool()) {
-            request.owned[static_cast<std::size_t>(level)] = Value(input);
+            request.owned[vendrel::calc::At(level)] = Value(input);
         }
         if (input.ConsumeBool()) {
-            request.sell[static_cast<std::size_t>(level)] = Value(input);
+            request.sell[vendrel::calc::At(level)] = Value(input);
         }
     }
     if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {

@@ -31,14 +31,14 @@ constexpr int kIngredientStopFrom = 5;
 constexpr std::array<OrbPlanCounts, kMaxLevel + 1> kPlans = [] {
     std::array<OrbPlanCounts, kMaxLevel + 1> plans{};
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
-        plans[static_cast<std::size_t>(level)] = OrbPlan(level);
+        plans[At(level)] = OrbPlan(level);
     }
     return plans;
 }();
 
 bool ConsumesLevelOne(int level)
 {
-    return OrbRecipe[static_cast<std::size_t>(level)].CountOf(1) > 0;
+    return OrbRecipe[At(level)].CountOf(1) > 0;
 }
 
 // "Для сбора нужно 1·N (3 уровня) и 2·N (5 уровня)."
@@ -83,12 +83,12 @@ std::string StepLine(int level, int target, const OrbPlanCounts& plan, std::int6
 {
     LineBuilder line;
     line.Text(kThenAssemble)
-        .Number({plan.made[static_cast<std::size_t>(level)], count})
+        .Number({plan.made[At(level)], count})
         .Text(kOrbsOfLevel)
         .Number({level})
         .Text(kLevelStop);
     if (level < target && ConsumesLevelOne(level)) {
-        line.Text(kUsed).Number({plan.levelOneUsed[static_cast<std::size_t>(level)], count}).Text(kLevelOneOrbs);
+        line.Text(kUsed).Number({plan.levelOneUsed[At(level)], count}).Text(kLevelOneOrbs);
     }
     return line.Take();
 }

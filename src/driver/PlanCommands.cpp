@@ -23,7 +23,7 @@ void ReadLevelValues(const std::string& option, const std::string& what, const s
         }
         const std::int64_t level =
             NumberOf(option, "the level", std::string_view(pair).substr(0, equals), pair, levels);
-        const auto at = static_cast<std::size_t>(level);
+        const std::size_t at = calc::At(static_cast<int>(level));
         if (seen[at]) {
             FailOn(option, "level " + std::to_string(level) + " is given twice", pair);
         }

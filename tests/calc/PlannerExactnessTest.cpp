@@ -28,10 +28,7 @@ using vendrel::calc::Plan;
 using vendrel::calc::PlanRequest;
 using vendrel::calc::Prices;
 
-std::size_t At(int level)
-{
-    return static_cast<std::size_t>(level);
-}
+using vendrel::calc::At;
 
 // What a plan is ranked by: level-1 items missing, then its cost (purchases
 // and owned items at their sale value), then its merges.

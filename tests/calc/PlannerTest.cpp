@@ -30,10 +30,7 @@ const Family& Orb = vendrel::calc::OrbFamily();
 const Family& Stone = vendrel::calc::StoneFamily();
 constexpr std::int64_t kMax = kMaxPlanInput;
 
-std::size_t At(int level)
-{
-    return static_cast<std::size_t>(level);
-}
+using vendrel::calc::At;
 
 using LevelNumbers = std::vector<std::pair<int, std::int64_t>>;
 

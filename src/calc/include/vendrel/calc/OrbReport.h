@@ -17,7 +17,7 @@ inline constexpr RecipeTable OrbRecipe = [] {
     recipe[5] = {{{{3, 1}, {4, 2}}}, 2};
     recipe[6] = {{{{3, 1}, {5, 2}}}, 2};
     for (int level = 7; level <= kMaxLevel; ++level) {
-        recipe[static_cast<std::size_t>(level)] = {{{{level - 3, 1}, {level - 2, 1}, {level - 1, 1}}}, 3};
+        recipe[At(level)] = {{{{level - 3, 1}, {level - 2, 1}, {level - 1, 1}}}, 3};
     }
     return recipe;
 }();

@@ -47,12 +47,12 @@ constexpr std::array<std::int64_t, kMaxLevel + 1> UnitsFrom(const RecipeTable& r
     for (int level = from + 1; level <= kMaxLevel; ++level) {
         std::int64_t sum = 0;
         bool reachable = true;
-        for (const Ingredient& ingredient : recipes[static_cast<std::size_t>(level)].Items()) {
+        for (const Ingredient& ingredient : recipes[At(level)].Items()) {
             reachable = reachable && ingredient.level >= from;
             sum += ingredient.count * units[static_cast<std::size_t>(ingredient.level)];
         }
         // cppcheck-suppress containerOutOfBounds ; level runs to kMaxLevel, the last of kMaxLevel + 1 entries
-        units[static_cast<std::size_t>(level)] = reachable ? sum : 0;
+        units[At(level)] = reachable ? sum : 0;
     }
     return units;
 }

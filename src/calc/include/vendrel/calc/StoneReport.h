@@ -23,7 +23,7 @@ inline constexpr int kLevel5RouteFrom = 6;
 inline constexpr RecipeTable StoneRecipe = [] {
     RecipeTable recipe{};
     for (int level = 2; level <= kMaxLevel; ++level) {
-        recipe[static_cast<std::size_t>(level)] = {{{{level - 1, StoneMergeRatio(level)}}}, 1};
+        recipe[At(level)] = {{{{level - 1, StoneMergeRatio(level)}}}, 1};
     }
     return recipe;
 }();
