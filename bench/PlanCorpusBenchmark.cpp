@@ -13,6 +13,9 @@
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +25,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,7 +88,7 @@ vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file, Kind kin
 
 // The fastest of a few runs (one for a plan slower than a second), in
 // microseconds.
-double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
+double TimeInProcess(const vendrel::calc::PlanRequest& request)
 {
     double best = 0;
     for (int run = 0; run < 5 && best < 1e6; ++run) {
@@ -95,11 +103,59 @@ double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
     return best;
 }
 
+// A plan may take far longer than any other, so each is timed in a child
+// process given kCapSeconds; one that takes longer counts as infinitely slow.
+constexpr int kCapSeconds = 10;
+
+double MicrosecondsFor(const vendrel::calc::PlanRequest& request)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const double took = TimeInProcess(request);
+        const bool written = write(channel[1], &took, sizeof took) == static_cast<ssize_t>(sizeof took);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    pollfd ready{channel[0], POLLIN, 0};
+    double took = std::numeric_limits<double>::infinity();
+    if (poll(&ready, 1, kCapSeconds * 1000) == 1 && read(channel[0], &took, sizeof took) != sizeof took) {
+        took = std::numeric_limits<double>::infinity();
+    }
+    close(channel[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return took;
+}
+
+// The request as a link, for bench/hostile-plans.txt.
+std::string LinkOf(const vendrel::calc::PlanRequest& request)
+{
+    vendrel::calc::PlanLink link;
+    link.family = request.family;
+    link.level = request.level;
+    link.count = request.count;
+    link.budget = request.budget;
+    link.valued = true;
+    link.wants = request.wants;
+    link.prices = request.prices;
+    link.owned = request.owned;
+    link.sell = request.sell;
+    return vendrel::calc::WritePlanLink(link);
+}
+
 void Report(const std::string& what, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    std::cout << what << ": " << times.size() << " inputs, median " << times[times.size() / 2]
-              << " us, 90th percentile " << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us\n";
+    const auto capped = std::count(times.begin(), times.end(), std::numeric_limits<double>::infinity());
+    std::cout << what << ": " << times.size() << " inputs (" << capped << " over " << kCapSeconds << " s), median " << times[times.size() / 2]
+              << " us, 90th percentile " << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us"
+              << std::endl;
 }
 
 } // namespace
@@ -117,7 +173,12 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i) {
             for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
                 if (entry.is_regular_file()) {
-                    times.push_back(MicrosecondsFor(RequestOf(entry.path(), kind)));
+                    const vendrel::calc::PlanRequest request = RequestOf(entry.path(), kind);
+                    times.push_back(MicrosecondsFor(request));
+                    if (times.back() > 16000) {
+                        std::cerr << "slower than a frame (" << times.back() << " us): " << LinkOf(request)
+                                  << std::endl;
+                    }
                 }
             }
         }

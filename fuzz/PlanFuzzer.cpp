@@ -109,6 +109,7 @@ void CheckBudget(const PlanRequest& request, const Plan& plan)
 {
     const std::int64_t budget = *request.budget;
     Check(plan.budget == budget && plan.Possible() && plan.total <= budget);
+    Check(!plan.unproven || *plan.unproven > 0);
     std::int64_t largest = 1;
     for (const auto& want : plan.perUnit) {
         largest = std::max(largest, want.count);
@@ -171,9 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Plan fresh = vendrel::calc::MakePlan(unowned);
     CheckAccounts(unowned, fresh);
     if (fresh.Possible()) {
-        Check(plan.Possible() && (!within(fresh.total) || CostOf(plan) <= fresh.total));
+        // A plan the search could not prove best may be beaten by at most
+        // what it says.
+        const Exact slack = plan.unproven.value_or(Exact(0));
+        Check(plan.Possible() && (!within(fresh.total) || CostOf(plan) <= fresh.total + slack));
         for (const auto& route : fresh.references) {
-            Check(fresh.total <= route.cost && (!within(route.cost) || CostOf(plan) <= route.cost));
+            Check(fresh.total <= route.cost && (!within(route.cost) || CostOf(plan) <= route.cost + slack));
         }
         Check(!fresh.saving || *fresh.saving >= 0);
     }

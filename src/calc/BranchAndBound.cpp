@@ -196,6 +196,12 @@ std::optional<MergeSolution> SettleWithin(const MergeProgram& program, const Mer
     return solution;
 }
 
+// With a money limit, the search for the best plan within it is a knapsack
+// at heart and may take very many nodes when the relaxation spends the last
+// coins fractionally; it stops after this many, with the best plan found and
+// how much cheaper a better one could be at most.
+constexpr std::size_t kMaxLimitedNodes = 400;
+
 // Depth first, the lower branch first; each node's relaxation bounds what
 // its plans can reach, and plans rounded from a fractional relaxation give
 // the search early incumbents to prune with. Without a money limit only the
@@ -216,19 +222,40 @@ public:
 
     std::optional<MergeSolution> Run()
     {
-        std::vector<NodeBounds<Num>> pending{NodeBounds<Num>{}};
+        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt}};
+        std::size_t explored = 0;
         while (!pending.empty() && !(first_ && best_)) {
-            const NodeBounds<Num> bounds = std::move(pending.back());
+            if (Limited() && explored == kMaxLimitedNodes && best_) {
+                // Stop, and say how much cheaper a plan of the nodes left
+                // could be at most: their parents' relaxations bound them.
+                Exact lowest = best_->cost;
+                for (const Pending& node : pending) {
+                    lowest = std::min(lowest, node.lowestCost.value_or(Exact(0)));
+                }
+                if (lowest < best_->cost) {
+                    best_->unproven = best_->cost - lowest;
+                }
+                break;
+            }
+            const Pending node = std::move(pending.back());
             pending.pop_back();
-            Explore(bounds, pending);
+            Explore(node.bounds, pending);
+            ++explored;
         }
         return best_;
     }
 
 private:
+    // A node still to explore, and the least cost its parent's relaxation
+    // allows it (with a money limit, where cost is a rank of its own).
+    struct Pending {
+        NodeBounds<Num> bounds;
+        std::optional<Exact> lowestCost;
+    };
+
     bool Limited() const { return program_.moneyLimit.has_value(); }
 
-    void Explore(const NodeBounds<Num>& bounds, std::vector<NodeBounds<Num>>& pending)
+    void Explore(const NodeBounds<Num>& bounds, std::vector<Pending>& pending)
     {
         Relaxation<Num> relaxation(program_, weight_, bounds);
         relaxation.Solve();
@@ -262,12 +289,13 @@ private:
         const Column<Num>& column = relaxation.Columns()[*fractional];
         const auto kind = static_cast<std::size_t>(column.kind);
         const Num floor = relaxation.Floor(*fractional);
+        const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
         NodeBounds<Num> up = bounds;
         up.low[kind][At(column.level)] = floor + Num(1);
-        pending.push_back(std::move(up));
+        pending.push_back({std::move(up), lowest});
         NodeBounds<Num> down = bounds;
         down.high[kind][At(column.level)] = floor;
-        pending.push_back(std::move(down));
+        pending.push_back({std::move(down), lowest});
     }
 
     bool MayImprove(const RanksOn<Num>& scaled, const Num& det) const

@@ -45,13 +45,17 @@ struct MergeSolution {
     Exact cost;      // purchases plus the sale value of the owned items used
     Exact ownedCost; // the sale value of the owned items used
     Exact merges;    // merge operations over all levels
+    // With a money limit, when the search stopped at its work limit before it
+    // could rule out a cheaper plan: how much cheaper one could be at most.
+    std::optional<Exact> unproven;
 
     Exact Money() const { return cost - ownedCost; }
 };
 
 // The best plan of the program: the fewest missing items, then the lowest
 // cost, then the fewest merges; deterministic among equals. None only when a
-// money limit leaves no plan. `hint`, when given, is the merge counts of a
+// money limit leaves no plan. With a money limit the search has a work limit;
+// a plan it could not prove best says so (MergeSolution::unproven). `hint`, when given, is the merge counts of a
 // plan known to keep the money limit: the search starts from it.
 std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint = nullptr);
 

@@ -215,6 +215,7 @@ std::string PlanJson(const Plan& plan)
         }
         json["capped"] = plan.capped;
         json["next_cost"] = Digits(plan.nextCost);
+        json["unproven"] = Digits(plan.unproven);
     }
     json["levels"] = Json::array();
     for (const LevelPlan& row : plan.levels) {

@@ -108,6 +108,11 @@ std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separato
     if (plan.capped) {
         notes.push_back("Это предел планировщика, а не всё, на что хватит бюджета.");
     }
+    if (plan.unproven) {
+        notes.push_back("Это лучший найденный план в пределах бюджета: более выгодный, если он есть, дешевле не больше "
+                        "чем на " +
+                        GroupThousands(*plan.unproven, separator) + ".");
+    }
     return notes;
 }
 

@@ -308,6 +308,7 @@ Plan MakePlan(const PlanRequest& request)
         throw std::logic_error("no plan within the budget that was found to fit it");
     }
     const MergeSolution& solution = *found;
+    plan.unproven = solution.unproven;
     if (solution.missing > 0) {
         plan.shortage = Shortage{kMinItemLevel, solution.missing};
     }

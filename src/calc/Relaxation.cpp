@@ -318,6 +318,8 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
                 if (cell != 0) {
                     cell = cell * pivot / det_;
                 }
+            } else if (det_ == 1) {
+                cell = cell * pivot - factor * Cell(row, c); // no division to make
             } else {
                 cell = (cell * pivot - factor * Cell(row, c)) / det_;
             }

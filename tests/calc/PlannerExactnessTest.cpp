@@ -295,6 +295,7 @@ TEST(PlannerExactness, NoBudgetBuysMoreOrBetterThanTheExhaustiveSearchFinds)
             EXPECT_FALSE(frontier.Best(Times(wants, units + 1), *request.budget)) << Describe(request);
             EXPECT_EQ(RanksOf(plan), *frontier.Best(Times(wants, units), *request.budget)) << Describe(request);
             EXPECT_LE(plan.total, *request.budget) << Describe(request);
+            EXPECT_FALSE(plan.unproven) << "small plans are always proved best: " << Describe(request);
         }
     }
 }
@@ -451,8 +452,16 @@ TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
             if (plan.capped) {
                 continue;
             }
-            EXPECT_EQ(std::optional<Ranks>(RanksOf(plan)), SolvedByZ3(request, Times(wants, plan.units), request.budget))
-                << Describe(request);
+            const std::optional<Ranks> best = SolvedByZ3(request, Times(wants, plan.units), request.budget);
+            ASSERT_TRUE(best) << Describe(request);
+            if (plan.unproven) {
+                // The search stopped at its work limit: its plan keeps the
+                // budget, and the best is no cheaper than it says.
+                EXPECT_LE(std::get<1>(*best), std::get<1>(RanksOf(plan))) << Describe(request);
+                EXPECT_GE(std::get<1>(*best), std::get<1>(RanksOf(plan)) - *plan.unproven) << Describe(request);
+            } else {
+                EXPECT_EQ(*best, RanksOf(plan)) << Describe(request);
+            }
             EXPECT_FALSE(SolvedByZ3(request, Times(wants, plan.units + 1), request.budget)) << Describe(request);
         }
     }

@@ -147,6 +147,10 @@ struct Plan {
     // When the budget buys nothing: the least money the first item (or
     // order) costs; none when it cannot be made at all.
     std::optional<Exact> nextCost;
+    // When the search for the best plan within the budget stopped at its
+    // work limit: the plan is the best found and keeps the budget, and a
+    // better one, if any, is cheaper by at most this.
+    std::optional<Exact> unproven;
     std::vector<LevelPlan> levels;      // levels 1..the highest wanted, lowest first
     std::vector<MergeStep> steps;       // in the order a player merges: lowest level first
     std::vector<Purchase> shopping;
