@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <random>
 #include <string>
@@ -134,7 +135,7 @@ double Microseconds(const PlanLink& link)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Search(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
     Adversary adversary(argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1U);
@@ -163,4 +164,14 @@ int main(int argc, char** argv)
         std::cout << vendrel::calc::WritePlanLink(link) << "  # " << time << " us\n";
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return Search(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "plan_adversary: " << error.what() << '\n';
+        return 1;
+    }
 }

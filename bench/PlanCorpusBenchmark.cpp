@@ -13,21 +13,21 @@
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,9 +153,9 @@ void Report(const std::string& what, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     const auto capped = std::count(times.begin(), times.end(), std::numeric_limits<double>::infinity());
-    std::cout << what << ": " << times.size() << " inputs (" << capped << " over " << kCapSeconds << " s), median " << times[times.size() / 2]
-              << " us, 90th percentile " << times[times.size() * 9 / 10] << " us, slowest " << times.back() << " us"
-              << std::endl;
+    std::cout << what << ": " << times.size() << " inputs (" << capped << " over " << kCapSeconds << " s), median "
+              << times[times.size() / 2] << " us, 90th percentile " << times[times.size() * 9 / 10] << " us, slowest "
+              << times.back() << " us" << std::endl;
 }
 
 } // namespace

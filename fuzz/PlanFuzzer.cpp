@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // An order: up to three levels, each once.
         for (int level = vendrel::calc::kMinLevel; level <= kMaxLevel && request.wants.size() < 3; ++level) {
             if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {
-                request.wants.push_back({level, input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 5)
-                                                                    : Value(input)});
+                request.wants.push_back(
+                    {level, input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 5) : Value(input)});
             }
         }
     }

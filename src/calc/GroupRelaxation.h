@@ -19,7 +19,7 @@ namespace vendrel::calc {
 inline constexpr std::int64_t kMaxGroupOrder = 1 << 12;
 
 template <typename Num> struct GroupSolution {
-    RanksOn<Num> extra{};                  // scaled by the determinant, like the relaxation's ranks
+    RanksOn<Num> extra{};                   // scaled by the determinant, like the relaxation's ranks
     std::optional<std::vector<Num>> values; // every column's value at the moved point, when it keeps every bound
     bool none = false;                      // no move makes the node whole: it holds no plan
 };

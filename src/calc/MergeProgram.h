@@ -29,10 +29,10 @@ struct LevelOffer {
 
 struct MergeProgram {
     const RecipeTable* recipes = nullptr;
-    int top = kMinLevel;                                  // the highest level wanted
-    std::array<std::int64_t, kMaxLevel + 1> wanted{};     // indexed by level
-    std::array<LevelOffer, kMaxLevel + 1> offers{};       // indexed by level, entry 0 unused
-    std::optional<std::int64_t> moneyLimit;               // purchases may cost at most this
+    int top = kMinLevel;                              // the highest level wanted
+    std::array<std::int64_t, kMaxLevel + 1> wanted{}; // indexed by level
+    std::array<LevelOffer, kMaxLevel + 1> offers{};   // indexed by level, entry 0 unused
+    std::optional<std::int64_t> moneyLimit;           // purchases may cost at most this
 };
 
 using LevelValues = std::array<Exact, kMaxLevel + 1>;

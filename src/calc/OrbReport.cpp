@@ -82,11 +82,7 @@ std::string MergeLine(int target, const OrbPlanCounts& plan, std::int64_t count)
 std::string StepLine(int level, int target, const OrbPlanCounts& plan, std::int64_t count)
 {
     LineBuilder line;
-    line.Text(kThenAssemble)
-        .Number({plan.made[At(level)], count})
-        .Text(kOrbsOfLevel)
-        .Number({level})
-        .Text(kLevelStop);
+    line.Text(kThenAssemble).Number({plan.made[At(level)], count}).Text(kOrbsOfLevel).Number({level}).Text(kLevelStop);
     if (level < target && ConsumesLevelOne(level)) {
         line.Text(kUsed).Number({plan.levelOneUsed[At(level)], count}).Text(kLevelOneOrbs);
     }

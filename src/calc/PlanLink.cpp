@@ -17,8 +17,8 @@ struct PerLevel {
     char letter;
     NumberRange levels;
 };
-constexpr std::array<PerLevel, 4> kPerLevel{{{'w', kTargetLevels}, {'p', kItemLevels}, {'h', kItemLevels},
-                                              {'s', kItemLevels}}};
+constexpr std::array<PerLevel, 4> kPerLevel{
+    {{'w', kTargetLevels}, {'p', kItemLevels}, {'h', kItemLevels}, {'s', kItemLevels}}};
 
 int HexDigit(char c)
 {
@@ -42,8 +42,7 @@ std::string Decoded(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                   HexDigit(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
             out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
             i += 2;
         } else {

@@ -44,8 +44,7 @@ std::string Orders(std::int64_t count)
 
 // "Собрать ...: уйдёт 5 шт. 1 уровня и 1 шт. 2 уровня": items joined with
 // commas, the last with "и".
-template <typename Item, typename Describe>
-std::string Listed(const std::vector<Item>& items, Describe describe)
+template <typename Item, typename Describe> std::string Listed(const std::vector<Item>& items, Describe describe)
 {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -106,7 +105,7 @@ std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separato
                         GroupThousands(*plan.nextCost - *plan.budget, separator) + ".");
     }
     if (plan.capped) {
-        notes.push_back("Это предел планировщика, а не всё, на что хватит бюджета.");
+        notes.emplace_back("Это предел планировщика, а не всё, на что хватит бюджета.");
     }
     if (plan.unproven) {
         notes.push_back("Это лучший найденный план в пределах бюджета: более выгодный, если он есть, дешевле не больше "

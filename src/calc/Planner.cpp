@@ -196,7 +196,7 @@ template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fit
     if (fits(high)) {
         return high;
     }
-    std::int64_t low = 0; // fits
+    std::int64_t low = 0;    // fits
     while (high - low > 1) { // low fits, high does not
         const std::int64_t middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
@@ -217,8 +217,8 @@ struct BudgetCount {
 BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
 {
     const auto program = [&](std::int64_t units) { return ProgramOf(request, perUnit, units, false); };
-    const std::int64_t bound = LargestFitting(
-        UnitCap(perUnit), [&](std::int64_t units) { return MayBeAffordable(program(units), budget); });
+    const std::int64_t bound =
+        LargestFitting(UnitCap(perUnit), [&](std::int64_t units) { return MayBeAffordable(program(units), budget); });
     BudgetCount best; // nothing fits: no merges
     const auto fits = [&](std::int64_t units) {
         const std::optional<MergeSolution> plan = AffordablePlan(program(units), budget);

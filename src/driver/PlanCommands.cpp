@@ -130,7 +130,8 @@ calc::PlanRequest PlanCommand::RequestGiven() const
 {
     const auto given = [this](const char* option) { return App().get_option(option)->count() > 0; };
     if (given("--link")) {
-        for (const char* other : {"family", "--level", "--want", "--count", "--budget", "--price", "--have", "--sell"}) {
+        for (const char* other :
+             {"family", "--level", "--want", "--count", "--budget", "--price", "--have", "--sell"}) {
             if (given(other)) {
                 throw UsageError(std::string("--link cannot be given with ") +
                                  (std::string_view(other) == "family" ? "the item family" : other) +
@@ -153,7 +154,9 @@ calc::PlanRequest PlanCommand::RequestGiven() const
         }
         ReadLevelValues(
             "--want", "COUNT", "count", wants_,
-            [&](std::size_t at, std::int64_t value) { request.wants.push_back({static_cast<int>(at), value}); },
+            [&](std::size_t at, std::int64_t value) {
+                request.wants.push_back({static_cast<int>(at), value});
+            },
             calc::kTargetLevels);
     } else {
         RequireGiven(App(), {"--level"});

@@ -14,7 +14,8 @@ using vendrel::calc::WritePlanLink;
 // The links the page has written, and what each must open.
 TEST(PlanLink, OpensTheLinksThePageWrites)
 {
-    const auto read = ReadPlanLink("http://127.0.0.1:8080/#plan&f=stone&l=010&n=3&b=&v=1&p1=530&p5=050000&h6=1&s6=9%30");
+    const auto read =
+        ReadPlanLink("http://127.0.0.1:8080/#plan&f=stone&l=010&n=3&b=&v=1&p1=530&p5=050000&h6=1&s6=9%30");
     ASSERT_TRUE(read.link) << read.error;
     const PlanLink& link = *read.link;
     EXPECT_EQ(link.family->name, "stone");

@@ -379,8 +379,9 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
     const int target = std::uniform_int_distribution<int>(4, kMaxLevel)(random);
     const std::int64_t scale = Pick(random, {1, 1000, 1000000, kMaxPlanInput}).value_or(1);
     const auto upTo = [&](std::int64_t high) { return std::uniform_int_distribution<std::int64_t>(0, high)(random); };
-    PlanRequest request{
-        &family, target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))), {}, {}, {}, std::nullopt, {}};
+    PlanRequest request{&family,      target, std::max<std::int64_t>(1, upTo(std::min<std::int64_t>(scale, 50))),
+                        {},           {},     {},
+                        std::nullopt, {}};
     if (scale == kMaxPlanInput && upTo(1) == 1) {
         request.count = kMaxPlanInput - upTo(3);
     }
@@ -422,7 +423,8 @@ TEST(PlannerExactness, AnExactSolverFindsNothingBetterOnLargePlans)
     for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
         for (int draw = 0; draw < VENDREL_LARGE_PLANS_PER_FAMILY; ++draw) {
             const PlanRequest request = LargeRequest(random, *family);
-            ASSERT_EQ(std::optional<Ranks>(RanksOf(MakePlan(request))), SolvedByZ3(request, vendrel::calc::WantsOf(request)))
+            ASSERT_EQ(std::optional<Ranks>(RanksOf(MakePlan(request))),
+                      SolvedByZ3(request, vendrel::calc::WantsOf(request)))
                 << Describe(request);
         }
     }
@@ -446,8 +448,9 @@ TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
             }
             const auto wants = vendrel::calc::WantsOf(request);
             const Exact fullPrice = *vendrel::calc::CheapestUnitCosts(*family, request.prices)[At(top)].cost;
-            request.budget = std::min(Exact(kMaxPlanInput), fullPrice * std::uniform_int_distribution<int>(1, 40)(random) / 7)
-                                 .convert_to<std::int64_t>();
+            request.budget =
+                std::min(Exact(kMaxPlanInput), fullPrice * std::uniform_int_distribution<int>(1, 40)(random) / 7)
+                    .convert_to<std::int64_t>();
             const Plan plan = MakePlan(request);
             if (plan.capped) {
                 continue;

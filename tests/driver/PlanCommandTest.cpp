@@ -149,8 +149,10 @@ TEST(PlanCommand, UsageErrorsNameTheOptionAndTheValue)
          "--want cannot be given with --level or --count: an order names its levels and counts"},
         {{"plan", "orb", "--want", "7=1", "--count", "2"},
          "--want cannot be given with --level or --count: an order names its levels and counts"},
-        {{"plan", "orb", "--link", "x#plan"}, "--link cannot be given with the item family: the link holds the whole plan"},
-        {{"plan", "--link", "x#plan", "--have", "1=1"}, "--link cannot be given with --have: the link holds the whole plan"},
+        {{"plan", "orb", "--link", "x#plan"},
+         "--link cannot be given with the item family: the link holds the whole plan"},
+        {{"plan", "--link", "x#plan", "--have", "1=1"},
+         "--link cannot be given with --have: the link holds the whole plan"},
         {{"plan", "--link", "https://example.test/#calc"}, "--link: Это не ссылка на план: в ней нет «#plan»."},
         {{"plan", "--link", "#plan&f=orb&p13=1&l=13"},
          "--link: Ссылка на план испорчена: l=13. Нужно число от 2 до 12."},
@@ -168,9 +170,9 @@ TEST(PlanCommand, PlansOrdersAndLinks)
     order.wants = {{8, 2}, {10, 1}};
     order.budget = 400000000;
     const auto planned = vendrel::calc::MakePlan(order);
-    const std::vector<std::string> orderArgs = {"plan",   "stone",  "--want",  "10=1",    "--want",   "8=2",
-                                                "--price", "1=530", "--have",  "11=2",    "--price",  "5=50000",
-                                                "--have", "3=7",    "--budget", "400000000", "--format", "json"};
+    const std::vector<std::string> orderArgs = {"plan",    "stone", "--want",   "10=1",      "--want",   "8=2",
+                                                "--price", "1=530", "--have",   "11=2",      "--price",  "5=50000",
+                                                "--have",  "3=7",   "--budget", "400000000", "--format", "json"};
     using vendrel::calc::OutputFormat;
     ExpectRun({orderArgs, 0, FormatPlan(planned, OutputFormat::Json), ""});
     const auto json = nlohmann::json::parse(RunDriver(orderArgs).out);
@@ -179,8 +181,9 @@ TEST(PlanCommand, PlansOrdersAndLinks)
     EXPECT_EQ(json["orders"], "3");
     EXPECT_EQ(json["capped"], false);
 
-    const auto linked = RunDriver({"plan", "--link", "https://vendrel.test/?x=1#plan&f=stone&l=12&n=1&p1=530&p5=50000&h11=2&h3=7",
-                                   "--format", "json"});
+    const auto linked =
+        RunDriver({"plan", "--link", "https://vendrel.test/?x=1#plan&f=stone&l=12&n=1&p1=530&p5=50000&h11=2&h3=7",
+                   "--format", "json"});
     EXPECT_EQ(linked.out, FormatPlan(vendrel::calc::MakePlan(StoneRequest()), OutputFormat::Json)) << linked.err;
 }
 

@@ -133,8 +133,8 @@ struct Shortage {
 // sale value of the owned items used), then makes the fewest merges.
 struct Plan {
     const Family* family = nullptr;
-    int level = 0;          // the highest level wanted
-    std::int64_t count = 0; // with one level wanted: how many
+    int level = 0;           // the highest level wanted
+    std::int64_t count = 0;  // with one level wanted: how many
     std::vector<Want> wants; // what the plan makes, ascending levels
     bool order = false;      // whether it was asked for as an order (`wants`)
     // With a budget: how many items (or whole orders) it buys, what one order
@@ -151,8 +151,8 @@ struct Plan {
     // work limit: the plan is the best found and keeps the budget, and a
     // better one, if any, is cheaper by at most this.
     std::optional<Exact> unproven;
-    std::vector<LevelPlan> levels;      // levels 1..the highest wanted, lowest first
-    std::vector<MergeStep> steps;       // in the order a player merges: lowest level first
+    std::vector<LevelPlan> levels; // levels 1..the highest wanted, lowest first
+    std::vector<MergeStep> steps;  // in the order a player merges: lowest level first
     std::vector<Purchase> shopping;
     Exact total;     // the money paid for purchases
     Exact ownedCost; // the sale value of the owned items used
