@@ -375,6 +375,16 @@ template <typename Search> auto WithWideThenExact(Search search)
     }
 }
 
+// Whether the root relaxation of a money program lacks nothing and pays at
+// most `budget`.
+template <typename Num> bool RelaxationAffordable(const MergeProgram& money, std::int64_t weight, std::int64_t budget)
+{
+    Relaxation<Num> relaxation(money, weight, NodeBounds<Num>{});
+    relaxation.Solve();
+    const RanksOn<Num> scaled = relaxation.ScaledRanks();
+    return scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
+}
+
 // Merge counts by each level's cheapest unit cost, from the top down.
 LevelValues UnitCostMerges(const MergeProgram& program)
 {
@@ -480,12 +490,8 @@ bool MayBeAffordable(const MergeProgram& program, std::int64_t budget)
 {
     const MergeProgram money = MoneyProgram(program);
     const std::int64_t weight = MergeWeight(money);
-    return WithWideThenExact([&money, budget, weight]<typename Num>(Num) {
-        Relaxation<Num> relaxation(money, weight, NodeBounds<Num>{});
-        relaxation.Solve();
-        const RanksOn<Num> scaled = relaxation.ScaledRanks();
-        return scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
-    });
+    return WithWideThenExact(
+        [&money, budget, weight]<typename Num>(Num) { return RelaxationAffordable<Num>(money, weight, budget); });
 }
 
 std::optional<Exact> LeastMoney(const MergeProgram& program)
