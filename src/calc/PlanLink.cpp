@@ -3,6 +3,7 @@
 #include "vendrel/calc/PlanText.h"
 
 #include <array>
+#include <charconv>
 #include <set>
 #include <utility>
 
@@ -20,18 +21,12 @@ struct PerLevel {
 constexpr std::array<PerLevel, 4> kPerLevel{
     {{'w', kTargetLevels}, {'p', kItemLevels}, {'h', kItemLevels}, {'s', kItemLevels}}};
 
-int HexDigit(char c)
+// Whether `digits` is hexadecimal digits only, and their value.
+bool Hex(std::string_view digits, unsigned& value)
 {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    return error == std::errc() && stop == end;
 }
 
 // A query component as a form encodes it: "+" for a space, "%XX" for a byte.
@@ -42,8 +37,8 @@ std::string Decoded(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        } else if (unsigned byte = 0; text[i] == '%' && i + 2 < text.size() && Hex(text.substr(i + 1, 2), byte)) {
+            out += static_cast<char>(byte);
             i += 2;
         } else {
             out += text[i];
