@@ -17,6 +17,10 @@
 #include <tuple>
 #include <vector>
 
+#ifndef VENDREL_LARGE_PLANS_PER_FAMILY
+#define VENDREL_LARGE_PLANS_PER_FAMILY 60
+#endif
+
 namespace {
 
 using vendrel::calc::Exact;
@@ -272,9 +276,12 @@ TEST(PlannerExactness, NoOrderIsPlannedWorseThanTheBestSplit)
 // budget, and the plan the best of those that do, sale values weighing in.
 TEST(PlannerExactness, NoBudgetBuysMoreOrBetterThanTheExhaustiveSearchFinds)
 {
+    // The enumeration's maps are slow under the sanitizers, which take fewer
+    // draws, as they take fewer large plans.
+    constexpr int kDraws = VENDREL_LARGE_PLANS_PER_FAMILY >= 60 ? 80 : 20;
     std::mt19937 random(16122026);
     for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
-        for (int draw = 0; draw < 80; ++draw) {
+        for (int draw = 0; draw < kDraws; ++draw) {
             const int top = std::uniform_int_distribution<int>(2, 4)(random);
             PlanRequest request = SmallRequest(random, *family, top, 0);
             request.prices[1] = Pick(random, {1, 3, 10, 40});
@@ -412,10 +419,6 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
     }
     return request;
 }
-
-#ifndef VENDREL_LARGE_PLANS_PER_FAMILY
-#define VENDREL_LARGE_PLANS_PER_FAMILY 60
-#endif
 
 TEST(PlannerExactness, AnExactSolverFindsNothingBetterOnLargePlans)
 {
