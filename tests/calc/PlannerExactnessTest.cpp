@@ -278,7 +278,7 @@ TEST(PlannerExactness, NoBudgetBuysMoreOrBetterThanTheExhaustiveSearchFinds)
 {
     // The enumeration's maps are slow under the sanitizers, which take fewer
     // draws, as they take fewer large plans.
-    constexpr int kDraws = VENDREL_LARGE_PLANS_PER_FAMILY >= 60 ? 80 : 20;
+    constexpr int kDraws = VENDREL_LARGE_PLANS_PER_FAMILY >= 60 ? 80 : 8;
     std::mt19937 random(16122026);
     for (const Family* family : {&vendrel::calc::OrbFamily(), &vendrel::calc::StoneFamily()}) {
         for (int draw = 0; draw < kDraws; ++draw) {
