@@ -189,19 +189,22 @@ std::int64_t UnitCap(const std::vector<Want>& perUnit)
     return largest == 0 ? kMaxPlanInput : kMaxPlanInput / largest;
 }
 
-// The largest count in [0, high] for which `fits` holds, `fits` holding for
-// 0 and for every count below one that fits.
-template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fits)
+// The largest count in [low, high) for which `fits` holds, given that it
+// holds for `low`, not for `high`, and for every count below one that fits.
+template <typename Fits> std::int64_t Halve(std::int64_t low, std::int64_t high, Fits fits)
 {
-    if (fits(high)) {
-        return high;
-    }
-    std::int64_t low = 0;    // fits
-    while (high - low > 1) { // low fits, high does not
+    while (high - low > 1) {
         const std::int64_t middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
     }
     return low;
+}
+
+// The largest count in [0, high] for which `fits` holds, `fits` holding for
+// 0 and for every count below one that fits.
+template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fits)
+{
+    return fits(high) ? high : Halve(0, high, fits);
 }
 
 // The largest number of units some plan pays at most `budget` for. Paying
@@ -238,10 +241,7 @@ BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& 
         stride *= 2;
         low = std::max<std::int64_t>(0, high - stride);
     }
-    while (high - low > 1) { // low fits, high does not
-        const std::int64_t middle = low + (high - low) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
+    low = Halve(low, high, fits);
     if (best.units != low) {
         fits(low); // 0, which fits without a search
     }
@@ -275,6 +275,7 @@ Plan MakePlan(const PlanRequest& request)
     std::int64_t units = 1;
     MergeProgram program = ProgramOf(request, perUnit, units, true);
     std::optional<LevelValues> hint;
+    std::optional<MergeSolution> found; // when already solved
     if (request.budget) {
         const BudgetCount counted = UnitsForBudget(request, perUnit, *request.budget);
         units = counted.units;
@@ -290,8 +291,9 @@ Plan MakePlan(const PlanRequest& request)
             // against the budget. The best plan of all, when it keeps the
             // budget, is the best that does; otherwise the search keeps the
             // budget, starting from the count's plan, which does.
-            const std::optional<MergeSolution> best = SolveMergeProgram(program);
-            if (!best || best->Money() > *request.budget) {
+            found = SolveMergeProgram(program);
+            if (!found || found->Money() > *request.budget) {
+                found.reset();
                 program.moneyLimit = *request.budget;
                 hint = counted.merged;
             }
@@ -303,7 +305,9 @@ Plan MakePlan(const PlanRequest& request)
     if (plan.wants.size() == 1) {
         plan.count = plan.wants.front().count;
     }
-    const std::optional<MergeSolution> found = SolveMergeProgram(program, hint ? &*hint : nullptr);
+    if (!found) {
+        found = SolveMergeProgram(program, hint ? &*hint : nullptr);
+    }
     if (!found) {
         throw std::logic_error("no plan within the budget that was found to fit it");
     }
