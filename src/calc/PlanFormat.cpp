@@ -77,12 +77,7 @@ void WritePlanText(const Plan& plan, std::string& out)
     out += '\n';
 
     const bool valued = HasSaleValues(plan);
-    std::vector<std::string> header{"Уровень", "Цена"};
-    if (valued) {
-        header.emplace_back("Продать за");
-    }
-    header.insert(header.end(), {"Есть", "Из своих", "Купить", "Собрать", "Останется"});
-    TextTable levels(std::move(header));
+    TextTable levels(LevelColumns(valued));
     for (const LevelPlan& row : plan.levels) {
         std::vector<std::string> cells{std::to_string(row.level), Text(row.price)};
         if (valued) {
@@ -94,15 +89,18 @@ void WritePlanText(const Plan& plan, std::string& out)
     }
     levels.WriteTo(out);
 
-    out += plan.steps.empty() ? "\nОбъединять ничего не нужно.\n" : "\nОбъединения, по порядку:\n";
+    out += '\n';
+    out += plan.steps.empty() ? kNoSteps : kStepsTitle;
+    out += '\n';
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
         out += "  " + std::to_string(i + 1) + ". " + StepSentence(plan.steps[i], kTextSeparator) + '\n';
     }
 
-    out += plan.shopping.empty() ? "\nПокупать ничего не нужно.\n" : "\nСписок покупок:\n";
+    out += '\n';
+    out += plan.shopping.empty() ? kNoShopping : kShoppingTitle;
+    out += '\n';
     for (const Purchase& purchase : plan.shopping) {
-        out += "  " + std::to_string(purchase.level) + " уровень: " + GroupThousands(purchase.count) + " шт. по " +
-               GroupThousands(purchase.price) + " = " + GroupThousands(purchase.cost) + '\n';
+        out += "  " + PurchaseSentence(purchase, kTextSeparator) + '\n';
     }
     out += "\nИтого: " + GroupThousands(plan.total) + '\n';
     for (const std::string& note : PlanNotes(plan, kTextSeparator)) {

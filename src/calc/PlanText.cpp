@@ -143,6 +143,22 @@ std::string PlanSummary(const Plan& plan, std::string_view separator)
     return PlanHeading(plan, separator) + " Итого: " + GroupThousands(plan.total, separator);
 }
 
+std::vector<std::string> LevelColumns(bool valued)
+{
+    std::vector<std::string> titles{"Уровень", "Цена"};
+    if (valued) {
+        titles.emplace_back("Продать за");
+    }
+    titles.insert(titles.end(), {"Есть", "Из своих", "Купить", "Собрать", "Останется"});
+    return titles;
+}
+
+std::string PurchaseSentence(const Purchase& purchase, std::string_view separator)
+{
+    return std::to_string(purchase.level) + " уровень: " + GroupThousands(purchase.count, separator) + " шт. по " +
+           GroupThousands(purchase.price, separator) + " = " + GroupThousands(purchase.cost, separator);
+}
+
 std::string RouteTitle(int from)
 {
     return "Всё из " + std::to_string(from) + " уровня";

@@ -32,6 +32,19 @@ std::string PlanHeading(const Plan& plan, std::string_view separator);
 // is the planner's limit when it is.
 std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separator);
 
+// The titles of the plan's table of levels: "Уровень", "Цена", "Продать за"
+// (only when `valued`), "Есть", "Из своих", "Купить", "Собрать", "Останется".
+std::vector<std::string> LevelColumns(bool valued);
+
+// The sections' headings, and what an empty section says instead.
+inline constexpr std::string_view kStepsTitle = "Объединения, по порядку:";
+inline constexpr std::string_view kNoSteps = "Объединять ничего не нужно.";
+inline constexpr std::string_view kShoppingTitle = "Список покупок:";
+inline constexpr std::string_view kNoShopping = "Покупать ничего не нужно.";
+
+// One purchase: "1 уровень: 145 шт. по 1 000 = 145 000".
+std::string PurchaseSentence(const Purchase& purchase, std::string_view separator);
+
 // One merge step: "Собрать 2 шт. 3 уровня: уйдёт 5 шт. 1 уровня и 1 шт. 2 уровня."
 std::string StepSentence(const MergeStep& step, std::string_view separator);
 
