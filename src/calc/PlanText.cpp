@@ -77,6 +77,14 @@ std::string GroupThousands(const Exact& value, std::string_view separator)
     return out;
 }
 
+std::string AffordedText(const Plan& plan, std::string_view separator)
+{
+    if (plan.NamesOrder()) {
+        return GroupThousands(plan.units, separator) + " " + Orders(plan.units);
+    }
+    return GroupThousands(plan.count, separator) + " шт.";
+}
+
 std::string PlanHeading(const Plan& plan, std::string_view separator)
 {
     std::string out(plan.family->title);
@@ -84,14 +92,13 @@ std::string PlanHeading(const Plan& plan, std::string_view separator)
         out += ", " + std::to_string(plan.level) + " уровень: ";
         if (plan.budget) {
             return out + "на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
-                   GroupThousands(plan.count, separator) + " шт.";
+                   AffordedText(plan, separator);
         }
         return out + "нужно " + GroupThousands(plan.count, separator) + " шт.";
     }
     if (plan.budget) {
         return out + ": на бюджет " + GroupThousands(*plan.budget, separator) + " хватит на " +
-               GroupThousands(plan.units, separator) + " " + Orders(plan.units) + " по " +
-               WantsText(plan.perUnit, separator);
+               AffordedText(plan, separator) + " по " + WantsText(plan.perUnit, separator);
     }
     return out + ": " + WantsText(plan.wants, separator);
 }

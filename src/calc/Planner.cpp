@@ -17,7 +17,7 @@ constexpr std::array<ReferenceRoute, 1> kOrbRoutes{{{1, kMinLevel}}};
 constexpr std::array<ReferenceRoute, 2> kStoneRoutes{{{1, kMinLevel}, {kLevel5RouteFrom - 1, kLevel5RouteFrom}}};
 
 const Family kOrb{"orb", "Шары дракона", &OrbRecipe, kOrbRoutes};
-const Family kStone{"stone", "Камни", &StoneRecipe, kStoneRoutes};
+const Family kStone{"stone", "Камни и яшма", &StoneRecipe, kStoneRoutes};
 
 void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* what)
 {

@@ -22,7 +22,7 @@ async function values(page) {
   for (const label of ['Нужный уровень', 'Количество', 'Бюджет', 'Цена, ур. 1', 'Цена, ур. 2', 'Есть, ур. 3', 'Продать за, ур. 3']) {
     texts[label] = await field(page, label).inputValue();
   }
-  texts.family = await page.getByRole('radio', { name: 'Камни' }).isChecked() ? 'stone' : 'orb';
+  texts.family = await page.getByRole('radio', { name: 'Камни и яшма' }).isChecked() ? 'stone' : 'orb';
   texts.valued = await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).isChecked();
   return texts;
 }
@@ -79,8 +79,8 @@ test('a changed address in an open page shows its plan', async () => {
   await page.evaluate(() => { location.hash = '#plan&f=stone&l=6&n=2&p1=530'; });
   await page.getByRole('tabpanel', { name: 'Планировщик' }).waitFor();
   await page.waitForFunction(() => document.getElementById('plan-level').value === '6');
-  assert.equal(await page.getByRole('radio', { name: 'Камни' }).isChecked(), true);
-  assert.match(await page.locator('#plan-summary').textContent(), /^Камни, 6 уровень: нужно 2 шт\./);
+  assert.equal(await page.getByRole('radio', { name: 'Камни и яшма' }).isChecked(), true);
+  assert.match(await page.locator('#plan-summary').textContent(), /^Камни и яшма, 6 уровень: нужно 2 шт\./);
 
   await page.evaluate(() => { location.hash = '#plan&f=orb&l=3&n=1&p1=1000'; });
   await page.waitForFunction(() => document.getElementById('plan-level').value === '3');

@@ -16,7 +16,7 @@ const digits = (text) => text.replace(/\s/g, '');
 
 async function fillPlanner(page, { family, level, count, prices = {}, have = {} }) {
   await page.getByRole('tab', { name: 'Планировщик' }).click();
-  await page.getByRole('group', { name: 'Предмет' }).getByRole('radio', { name: family === 'orb' ? 'Шары дракона' : 'Камни' }).check();
+  await page.getByRole('group', { name: 'Предмет' }).getByRole('radio', { name: family === 'orb' ? 'Шары дракона' : 'Камни и яшма' }).check();
   await page.getByLabel('Нужный уровень').selectOption(String(level));
   await page.getByLabel('Количество', { exact: true }).fill(String(count));
   for (let k = 1; k <= 12; k += 1) {

@@ -27,6 +27,14 @@ std::string GroupThousands(const Exact& value, std::string_view separator);
 // заказа по 3 шт. 7 уровня и 1 шт. 9 уровня".
 std::string PlanHeading(const Plan& plan, std::string_view separator);
 
+// What a budget buys: "5 шт." or, for an order, "2 заказа".
+std::string AffordedText(const Plan& plan, std::string_view separator);
+
+// What the window and the page say when the planner itself fails (a fault
+// of the program, not of the player's input).
+inline constexpr std::string_view kPlannerFault =
+    "Планировщик не смог составить план. Это ошибка программы, а не ваших данных.";
+
 // The lines under a budget's heading: what the first item (or order) costs
 // and how much is missing when the budget buys nothing, and that the count
 // is the planner's limit when it is.
