@@ -50,7 +50,7 @@ val Rules()
     rules.set("numbers", vendrel::web::Range(kPlanNumbers));
     rules.set("numberHint", NumberRangeHint(kPlanNumbers, kNoBreakSeparator));
     val families = val::array();
-    for (const Family* family : {&OrbFamily(), &StoneFamily()}) {
+    for (const Family* family : Families()) {
         val entry = val::object();
         entry.set("name", std::string(family->name));
         entry.set("title", std::string(family->title));

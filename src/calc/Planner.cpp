@@ -99,9 +99,15 @@ const Family& StoneFamily()
     return kStone;
 }
 
+std::span<const Family* const> Families()
+{
+    static constexpr std::array<const Family*, 2> kFamilies{&kOrb, &kStone};
+    return kFamilies;
+}
+
 const Family* FamilyByName(std::string_view name)
 {
-    for (const Family* family : {&kOrb, &kStone}) {
+    for (const Family* family : Families()) {
         if (family->name == name) {
             return family;
         }

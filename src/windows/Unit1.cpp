@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Addresses.h"
+#include "PlannerWindow.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
@@ -51,6 +52,7 @@ TForm1::TForm1(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm1>()
     OnKeyPress(ui_->Edit5, Bound(this, &TForm1::Edit5KeyPress));
     OnClick(ui_->N2, Bound(this, &TForm1::N2Click));
     OnClick(ui_->N3, Bound(this, &TForm1::N3Click));
+    OnClick(ui_->PlannerCommand, Bound(this, &TForm1::PlannerCommandClick));
 
     FormCreate(this);
 }
@@ -134,4 +136,14 @@ void TForm1::N3Click(QObject* /*sender*/)
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TForm1::PlannerCommandClick(QObject* /*sender*/)
+{
+    if (planner_ == nullptr) {
+        vendrel::platform::Application::Instance()->CreateForm(planner_);
+    }
+    planner_->show();
+    planner_->raise();
+    planner_->activateWindow();
 }

@@ -33,9 +33,12 @@ public:
     void Edit5KeyPress(QObject* sender, char& key);
     void N2Click(QObject* sender);
     void N3Click(QObject* sender);
+    // Shows the planner's window, made the first time it is asked for.
+    void PlannerCommandClick(QObject* sender);
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;
+    class PlannerWindow* planner_ = nullptr;
 };
 
 extern TForm1* Form1;

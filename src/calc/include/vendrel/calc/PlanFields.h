@@ -68,6 +68,14 @@ PlanFields FieldsOfLink(const PlanLink& link);
 // The link of a request, so that a plan can be named by its link.
 PlanLink LinkOfRequest(const PlanRequest& request);
 
+// The title of a per-level column: "Цена", "Есть", "Продать за", "Нужно";
+// and of the other fields: "Нужный уровень", "Количество", "Бюджет".
+std::string_view FieldTitle(Field field);
+
+// A field's name for a screen reader and a message: "Цена, ур. 3"; the
+// title alone for a field that is not per level (`level` 0).
+std::string FieldName(Field field, int level);
+
 // What an order that wants nothing says.
 inline constexpr std::string_view kEmptyOrder = "В заказе ничего нет: укажите, сколько нужно, хотя бы у одного уровня.";
 

@@ -35,6 +35,8 @@ struct Family {
 
 const Family& OrbFamily();
 const Family& StoneFamily();
+// Every family, in the order the front ends offer them.
+std::span<const Family* const> Families();
 // The family of a name as the commands take it ("orb", "stone"); none for
 // any other text.
 const Family* FamilyByName(std::string_view name);
