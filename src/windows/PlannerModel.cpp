@@ -65,8 +65,10 @@ void ReadText(const QVariant& value, std::string& text)
 
 void ReadFlag(const QVariant& value, bool& flag)
 {
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool) {
+    if (value.typeId() == QMetaType::Bool) {
         flag = value.toBool();
+    } else if (value == QLatin1String("true") || value == QLatin1String("false")) {
+        flag = value == QLatin1String("true");
     }
 }
 
@@ -148,9 +150,6 @@ void PlannerModel::ReturnToOwn()
     if (!link_) {
         return;
     }
-    const auto families = vendrel::calc::Families();
-    const auto found = std::find(families.begin(), families.end(), link_->family);
-    family_ = static_cast<std::size_t>(found - families.begin());
     link_.reset();
     emit FieldsChanged();
     Recompute();
@@ -162,8 +161,10 @@ void PlannerModel::KeepLink()
         return;
     }
     const PlanFields kept = *link_;
-    ReturnToOwn();
+    const auto families = vendrel::calc::Families();
+    family_ = static_cast<std::size_t>(std::find(families.begin(), families.end(), kept.family) - families.begin());
     own_[family_] = kept;
+    link_.reset();
     SaveOwn(kept);
     settings_->setValue(QStringLiteral("planner/family"), NameOf(*kept.family));
     emit FieldsChanged();
@@ -222,7 +223,7 @@ void PlannerModel::Recompute()
         return;
     }
     waiting_.emplace(generation_, std::move(*reading.request));
-    if (!watcher_.isRunning()) {
+    if (!running_) {
         Start();
     }
 }
@@ -231,6 +232,7 @@ void PlannerModel::Start()
 {
     auto [generation, request] = std::move(*waiting_);
     waiting_.reset();
+    running_ = true;
     if (!busyTimer_.isActive() && !busy_) {
         busyTimer_.start();
     }
@@ -257,6 +259,7 @@ void PlannerModel::Start()
 void PlannerModel::Finish()
 {
     const std::shared_ptr<Result> result = watcher_.result();
+    running_ = false;
     if (waiting_) {
         Start(); // a newer request came while this one ran: this answer is stale
         return;

@@ -52,13 +52,16 @@ public:
     // a malformed link (and changes nothing).
     std::optional<std::string> OpenLink(const std::string& address);
     bool ShowingLink() const { return link_.has_value(); }
-    // Back to the player's own values; or the link's values become them.
+    // Back to the player's own values, as they were before the link; or the
+    // link's values become the player's own of its family.
     void ReturnToOwn();
     void KeepLink();
 
     const PlannerAnswer& Answer() const { return answer_; }
     // Whether a plan is being computed for longer than a moment.
     bool Busy() const { return busy_; }
+    // Whether a plan is being computed at all: the answer may still change.
+    bool Computing() const { return running_ || waiting_.has_value(); }
 
     // The checklist: the plan's merge steps, then its purchases.
     const std::vector<bool>& Done() const { return done_; }
@@ -104,6 +107,7 @@ private:
     // it; answers of older requests are dropped.
     std::uint64_t generation_ = 0;
     std::optional<std::pair<std::uint64_t, vendrel::calc::PlanRequest>> waiting_;
+    bool running_ = false; // from Start until its Finish
     QFutureWatcher<std::shared_ptr<Result>> watcher_;
     QTimer busyTimer_;
 };
