@@ -17,6 +17,8 @@ packages=(
   fonts-liberation fontconfig
   # headless and end-to-end GUI testing, screenshots
   xvfb xauth xdotool xclip x11-utils imagemagick
+  # the planner's end-to-end test: the accessibility bus, read from Python
+  dbus at-spi2-core python3-pyatspi
   # checking the installed files and the Debian package
   desktop-file-utils appstream lintian dpkg-dev file
   # the web edition: the C++ library compiled to WebAssembly (emcc runs its

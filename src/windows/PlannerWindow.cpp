@@ -82,7 +82,7 @@ std::unique_ptr<QSettings> UserSettings()
 PlannerWindow::PlannerWindow(QWidget* parent) : PlannerWindow(UserSettings(), parent) {}
 
 PlannerWindow::PlannerWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::PlannerWindow>())
+    : QMainWindow(parent), ui_(std::make_unique<Ui::PlannerWindow>())
 {
     ui_->setupUi(this);
     model_ = new PlannerModel(std::move(settings), this);
@@ -438,6 +438,8 @@ void PlannerWindow::ShowStatus()
         status = QString::fromStdString(vendrel::calc::PlanSummary(*answer.plan, kNoBreakSeparator));
     }
     ui_->statusLabel->setText(status);
+    // Named "Состояние", the line says what it holds in its description.
+    ui_->statusLabel->setAccessibleDescription(status);
 }
 
 void PlannerWindow::AskForLink()
@@ -497,11 +499,11 @@ bool PlannerWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PlannerWindow::hideEvent(QHideEvent* event)
 {
     model_->SetGeometry(saveGeometry());
-    QWidget::hideEvent(event);
+    QMainWindow::hideEvent(event);
 }

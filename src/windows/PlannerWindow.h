@@ -6,7 +6,7 @@
 // controls come from PlannerWindow.ui; the rows of levels are made from the
 // library's level range.
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 #include <memory>
@@ -23,7 +23,7 @@ namespace Ui {
 class PlannerWindow;
 }
 
-class PlannerWindow : public QWidget {
+class PlannerWindow : public QMainWindow {
     Q_OBJECT
 
 public:
