@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots in a real X window under Xvfb: both
-# calculator tabs after a calculation, and the About window.
+# calculator tabs after a calculation, the About window, and the planner's
+# window with an order and with a budget.
 #   scripts/screenshots.sh [path/to/vendrel] [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,9 +12,12 @@ mkdir -p "$out"
 
 source scripts/xvfb-session.sh
 start_xvfb
+# The program keeps the planner's values in settings of this run's own.
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config
 "$app" >/dev/null 2>&1 &
 app_pid=$!
-trap 'kill $app_pid 2>/dev/null || true; stop_xvfb' EXIT
+trap 'kill $app_pid 2>/dev/null || true; stop_xvfb; rm -rf "$config"' EXIT
 
 main=$(wait_for_window "Vendrel v1.11")
 
@@ -41,4 +45,45 @@ click "$main" 92 8
 about=$(wait_for_window "О программе")
 sleep 0.5
 import -window "$about" "$out/about.png"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# The planner, from the menu, with the values a player left in it last time.
+# Per level (1 to 12) the settings hold one text each, empty for none.
+planner_shot() {
+  local file=$1
+  mkdir -p "$config/Vendrel"
+  cat >"$config/Vendrel/vendrel.ini"
+  "$app" >/dev/null 2>&1 &
+  app_pid=$!
+  main=$(wait_for_window "Vendrel v1.11")
+  click "$main" 160 8
+  planner=$(wait_for_window "Планировщик")
+  sleep 1
+  import -window "$planner" "$out/$file"
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+}
+
+# An order of three level-7 orbs and one level-9, with owned items valued at
+# their sale price.
+planner_shot planner-order.png <<'INI'
+[planner]
+family=orb
+orb\ordered=true
+orb\valued=true
+orb\wants=, , , , , , 3, , 1, , , 
+orb\prices=1000, , , , 30000, , , , , , , 
+orb\owned=, , 4, , , 1, , , , , , 
+orb\sell=, , 5000, , , , , , , , , 
+INI
+
+# What a budget of 250 000 000 buys of level-10 stones.
+planner_shot planner-budget.png <<'INI'
+[planner]
+family=stone
+stone\level=10
+stone\budget=250000000
+stone\prices=530, , , , 60000, , , , , , , 
+INI
 echo "screenshots in $out"

@@ -246,14 +246,16 @@ void PlannerWindow::ShowFields()
     ui_->familyBox->setCurrentIndex(static_cast<int>(family - families.begin()));
     const int level = ui_->levelBox->findText(QString::fromStdString(fields.level));
     ui_->levelBox->setCurrentIndex(level);
-    Show(ui_->countEdit, fields.count);
+    // Under a budget the count is what the money buys, not what was typed.
+    const bool budgeted = !fields.budget.empty();
+    Show(ui_->countEdit, budgeted ? std::string() : fields.count);
+    ui_->countEdit->setPlaceholderText(budgeted ? QStringLiteral("по бюджету") : QString());
     Show(ui_->budgetEdit, fields.budget);
     ui_->orderCheck->setChecked(fields.ordered);
     ui_->valuedCheck->setChecked(fields.valued);
     ui_->choicesLayout->setRowVisible(ui_->levelBox, !fields.ordered);
     ui_->choicesLayout->setRowVisible(ui_->countEdit, !fields.ordered);
-    // Under a budget the count is what the money buys, not what is typed.
-    ui_->countEdit->setEnabled(fields.budget.empty());
+    ui_->countEdit->setEnabled(!budgeted);
     ui_->linkBar->setVisible(model_->ShowingLink());
 
     PlanFields shown = fields;
