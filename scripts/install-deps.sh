@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libboost-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  libboost-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   # the exact integer-programming solver that second-checks the planner in the tests
   libz3-dev
   # fonts metrically close to the classic 8 pt dialog font

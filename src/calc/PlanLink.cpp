@@ -146,7 +146,19 @@ LinkReading ReadPlanLink(std::string_view address)
 std::string WritePlanLink(const PlanLink& link)
 {
     std::string out(kFragment);
-    const auto add = [&out](const std::string& name, const std::string& value) { out += "&" + name + "=" + value; };
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "literal" + std::string temporaries here.
+    const auto add = [&out](std::string_view name, const std::string& value) {
+        out += '&';
+        out += name;
+        out += '=';
+        out += value;
+    };
+    const auto perLevel = [](char letter, int level) {
+        std::string name(1, letter);
+        name += std::to_string(level);
+        return name;
+    };
     add("f", std::string(link.family->name));
     add("l", std::to_string(link.level));
     add("n", std::to_string(link.count));
@@ -157,13 +169,13 @@ std::string WritePlanLink(const PlanLink& link)
         add("v", "1");
     }
     for (const Want& want : link.wants) {
-        add("w" + std::to_string(want.level), std::to_string(want.count));
+        add(perLevel('w', want.level), std::to_string(want.count));
     }
-    const auto levels = [&add](char letter, const auto& values) {
+    const auto levels = [&add, &perLevel](char letter, const auto& values) {
         for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
             const std::optional<std::int64_t> value = values[At(level)];
             if (value) {
-                add(letter + std::to_string(level), std::to_string(*value));
+                add(perLevel(letter, level), std::to_string(*value));
             }
         }
     };

@@ -5,6 +5,7 @@
 
 #include "vendrel/calc/PlanFormat.h"
 #include "vendrel/calc/PlanText.h"
+#include "vendrel/platform/Application.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -84,6 +85,10 @@ PlannerWindow::PlannerWindow(QWidget* parent) : PlannerWindow(UserSettings(), pa
 PlannerWindow::PlannerWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::PlannerWindow>())
 {
+    // The window's dialog and its fields' context menus speak Russian too.
+    if (auto* application = vendrel::platform::Application::Instance()) {
+        application->EnsureToolkitTranslation();
+    }
     ui_->setupUi(this);
     model_ = new PlannerModel(std::move(settings), this);
     setStyleSheet(QStringLiteral("QLineEdit[invalid=\"true\"] { border: 2px solid #c62828; }"));

@@ -325,6 +325,9 @@ private slots:
         QVERIFY(window->Controls().doneLabel->text().startsWith(QStringLiteral("Сделано 1 из ")));
         window->Model().ResetDone();
 
+        // The toolkit's own texts are Russian in this window too.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+
         window->Controls().copyButton->click();
         QCOMPARE(QApplication::clipboard()->text(),
                  QString::fromStdString(vendrel::calc::FormatPlanText(*window->Model().Answer().plan)));
