@@ -50,8 +50,8 @@ long OwnerOf(Display* display, Window window)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
         data != nullptr) {
         if (type == XA_CARDINAL && format == 32 && items == 1) {
             pid = *reinterpret_cast<long*>(data); // Xlib hands 32-bit items over as longs

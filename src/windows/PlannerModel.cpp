@@ -230,7 +230,8 @@ void PlannerModel::Recompute()
 
 void PlannerModel::Start()
 {
-    auto [generation, request] = std::move(*waiting_);
+    const std::uint64_t generation = waiting_->first;
+    vendrel::calc::PlanRequest request = std::move(waiting_->second);
     waiting_.reset();
     running_ = true;
     if (!busyTimer_.isActive() && !busy_) {
