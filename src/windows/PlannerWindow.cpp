@@ -36,7 +36,7 @@ QString Grouped(const vendrel::calc::Exact& value)
     return QString::fromStdString(vendrel::calc::GroupThousands(value, kNoBreakSeparator));
 }
 
-vendrel::calc::LevelTexts& Column(PlanFields& fields, Field column)
+template <typename Fields> auto& Column(Fields& fields, Field column)
 {
     switch (column) {
     case Field::Price:
@@ -131,7 +131,6 @@ void PlannerWindow::BuildLevelRows()
         QString::fromStdString(vendrel::calc::NumberRangeHint(vendrel::calc::kPlanNumbers, kNoBreakSeparator));
     // Wide enough for the largest number, grouped.
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("2 147 483 647")) + 16;
-    QWidget* previous = nullptr;
     for (auto level = vendrel::calc::kItemLevels.low; level <= vendrel::calc::kItemLevels.high; ++level) {
         LevelRow row;
         row.level = static_cast<int>(level);
@@ -157,7 +156,7 @@ void PlannerWindow::BuildLevelRows()
     // Tab goes along a row, then to the next row, then on to the buttons.
     QWidget::setTabOrder(ui_->valuedCheck, ui_->ownValuesButton);
     QWidget::setTabOrder(ui_->ownValuesButton, ui_->keepLinkButton);
-    previous = ui_->keepLinkButton;
+    QWidget* previous = ui_->keepLinkButton;
     for (const LevelRow& row : rows_) {
         for (QLineEdit* field : row.fields) {
             if (field != nullptr) {
@@ -263,11 +262,10 @@ void PlannerWindow::ShowFields()
     ui_->countEdit->setEnabled(!budgeted);
     ui_->linkBar->setVisible(model_->ShowingLink());
 
-    PlanFields shown = fields;
     for (const LevelRow& row : rows_) {
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             if (row.fields[i] != nullptr) {
-                Show(row.fields[i], Column(shown, kColumns[i])[vendrel::calc::At(row.level)]);
+                Show(row.fields[i], Column(fields, kColumns[i])[vendrel::calc::At(row.level)]);
             }
         }
     }
