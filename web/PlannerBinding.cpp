@@ -57,6 +57,8 @@ val Rules()
         families.call<void>("push", entry);
     }
     rules.set("families", families);
+    rules.set("noSteps", std::string(kNoSteps));
+    rules.set("noShopping", std::string(kNoShopping));
     val defaults = val::object();
     defaults.set("family", std::string(kPlanDefaults.family));
     defaults.set("level", std::to_string(kPlanDefaults.level));

@@ -117,18 +117,23 @@ function loadSaved() {
   }
 }
 
-// Marks the fields whose text is not a number in range; true if none is.
-// The count may be empty only while a budget stands in for it.
+// Marks the fields whose text is not a number in range: {valid} when none
+// is, {pricesValid} when no price is (all the chart needs). The count may be
+// empty only while a budget stands in for it; a hidden field (the sale values
+// while they are not in use) never counts, whatever it holds.
 function checkFields(panel, rules, lib, inputs) {
   let valid = true;
+  let pricesValid = true;
   for (const field of panel.querySelectorAll('#planner input[inputmode="numeric"]')) {
     const optional = field.id !== 'plan-count' || inputs.budget !== '';
-    const ok = (optional && field.value === '') || lib.isPlanNumber(field.value);
+    const hidden = !inputs.valued && field.closest('.sell') !== null;
+    const ok = hidden || (optional && field.value === '') || lib.isPlanNumber(field.value);
     if (field.getAttribute('aria-invalid') !== String(!ok)) field.setAttribute('aria-invalid', String(!ok));
     setText(document.getElementById(`${field.id}-error`), ok ? '' : rules.numberHint);
     valid &&= ok;
+    if (field.id.startsWith('price-')) pricesValid &&= ok;
   }
-  return valid;
+  return { valid, pricesValid };
 }
 
 // A keystroke changes a few figures of the plan: only those are written, so
@@ -159,7 +164,14 @@ function items(list, texts) {
   texts.forEach((text, i) => setText(list.children[i], text));
 }
 
-function showPlan(panel, plan) {
+// A list of lines, or the library's sentence for none in its place.
+function listOrNone(shown, none, texts, fill) {
+  shown.hidden = texts.length === 0;
+  none.hidden = texts.length !== 0;
+  fill(texts);
+}
+
+function showPlan(panel, plan, rules) {
   setText($(panel, '#plan-total'), plan.total);
   setText($(panel, '#plan-owned'), plan.ownedCost);
   $(panel, '#plan-owned-line').hidden = !plan.valued;
@@ -167,9 +179,13 @@ function showPlan(panel, plan) {
   $(panel, '#plan-fits-use').dataset.count = plan.count;
   $(panel, '#plan-fits-line').hidden = !plan.budgeted;
   setText($(panel, '#plan-message'), '');
-  items($(panel, '#plan-steps'), plan.steps);
-  fillRows($(panel, '#plan-shopping tbody'),
-    plan.shopping.map((purchase) => [String(purchase.level), purchase.count, purchase.price, purchase.cost]));
+  setText($(panel, '#plan-steps-none'), rules.noSteps);
+  listOrNone($(panel, '#plan-steps'), $(panel, '#plan-steps-none'), plan.steps,
+    (steps) => items($(panel, '#plan-steps'), steps));
+  setText($(panel, '#plan-shopping-none'), rules.noShopping);
+  listOrNone($(panel, '#plan-shopping-region'), $(panel, '#plan-shopping-none'), plan.shopping,
+    (shopping) => fillRows($(panel, '#plan-shopping tbody'),
+      shopping.map((purchase) => [String(purchase.level), purchase.count, purchase.price, purchase.cost])));
   fillRows($(panel, '#plan-levels tbody'),
     plan.levels.map((row) => [String(row.level), row.used, row.bought, row.merged, row.left]));
   items($(panel, '#plan-references'), plan.notes);
@@ -183,6 +199,8 @@ function clearPlan(panel, message) {
   for (const list of ['#plan-steps', '#plan-shopping tbody', '#plan-levels tbody', '#plan-references']) {
     $(panel, list).replaceChildren();
   }
+  $(panel, '#plan-steps-none').hidden = true;
+  $(panel, '#plan-shopping-none').hidden = true;
 }
 
 export function initPlanner(panel, lib) {
@@ -222,14 +240,15 @@ export function initPlanner(panel, lib) {
   // The chart depends on the family and the prices only: a keystroke in a
   // count, an owned count or a sale value leaves it as it is.
   let charted = null;
-  const drawChart = (inputs, valid) => {
+  const drawChart = (inputs, pricesValid) => {
+    const valid = pricesValid && inputs.family !== '';
     const key = valid ? JSON.stringify([inputs.family, inputs.prices]) : null;
     if (key !== null && key === charted) return;
     charted = key;
     const costs = valid ? lib.costTable(inputs.family, inputs.prices) : { invalid: true };
     let message = '';
     if (costs.invalid) {
-      message = 'График появится, когда все поля будут заполнены верно.';
+      message = 'График появится, когда все цены будут указаны верно.';
     } else {
       fillCostTable($(panel, '#plan-costs-table'), costs);
       if (CostChart.drawable(costs)) chart.draw(costs);
@@ -255,13 +274,14 @@ export function initPlanner(panel, lib) {
       }
     }
     putInAddress(inputs, { later: edited });
-    const valid = checkFields(panel, rules, lib, inputs);
+    const { valid, pricesValid } = checkFields(panel, rules, lib, inputs);
     let summary;
     if (!valid) {
       summary = 'Исправьте отмеченные поля.';
       clearPlan(panel, summary);
       planText = '';
     } else {
+      performance.mark('vendrel:plan');
       const plan = lib.plan(inputs.family, inputs.level, inputs.count, inputs.prices, inputs.have,
         inputs.valued ? inputs.sell : [], inputs.budget, []);
       if (plan.error !== undefined) console.error(plan.error);
@@ -271,13 +291,13 @@ export function initPlanner(panel, lib) {
         planText = '';
       } else {
         summary = plan.summary;
-        showPlan(panel, plan);
+        showPlan(panel, plan, rules);
         planText = plan.text;
       }
     }
     setText($(panel, '#plan-summary'), summary);
     $(panel, '#copy-plan').disabled = planText === '';
-    drawChart(inputs, valid);
+    drawChart(inputs, pricesValid);
     clearTimeout(announceTimer);
     announceTimer = setTimeout(() => { announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
   };
@@ -297,8 +317,9 @@ export function initPlanner(panel, lib) {
   } else {
     writeInputs(panel, merged(defaultInputs(rules, levels), loadSaved(), rules, lib), levels);
   }
+  // Every field, box and list fires `input` on each change (and some fire
+  // `change` as well): one update each.
   form.addEventListener('input', () => shown() && update({ edited: true }));
-  form.addEventListener('change', () => shown() && update({ edited: true }));
   form.addEventListener('submit', (event) => event.preventDefault());
   panel.addEventListener('tabshow', () => update());
   // Another tab leaves the address without a plan in it.

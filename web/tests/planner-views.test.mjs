@@ -6,7 +6,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calc, start } from './browser.mjs';
+import { calc, paste, start } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -115,16 +115,13 @@ test('the chart fits its box on a phone, follows a resize and has a table altern
   assert.deepEqual(rows.map((cells) => [cells[0], digits(cells[1])]), table.rows.map((r) => [String(r.level), r.unit_cost]));
 });
 
-test('the chart says why it is empty: an invalid field, or no price above zero', async () => {
+test('the chart says why it is empty: an invalid price, or no price above zero', async () => {
   const page = await openPlan('f=orb&l=7&n=1&p1=1000');
   const chart = page.locator('#plan-chart canvas');
   await chart.waitFor();
-  await field(page, 'Цена, ур. 1').fill('');
-  await page.keyboard.insertText('');
-  await field(page, 'Количество').fill('');
-  await page.getByText('График появится, когда все поля будут заполнены верно.').waitFor();
+  await paste(page, field(page, 'Цена, ур. 1'), '1.5');
+  await page.getByText('График появится, когда все цены будут указаны верно.').waitFor();
   assert.equal(await chart.count(), 0);
-  await field(page, 'Количество').fill('1');
   await field(page, 'Цена, ур. 1').fill('0');
   await page.getByText('Нет ни одной цены больше нуля: графику нечего показать.').waitFor();
   assert.equal(await chart.count(), 0);
@@ -171,5 +168,61 @@ test('a tap on the chart shows that level\'s values, as the pointer does on a de
     assert.equal(values[0], String(level));
     assert.equal(digits(values[1]), row.unit_cost, `level ${level}`);
     assert.equal(values.at(-1), row.source === 'buy' ? 'да' : 'нет', `level ${level}`);
+  }
+});
+
+test('a hidden sale value never blocks the plan', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000');
+  const valued = page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' });
+  await valued.check();
+  await paste(page, field(page, 'Продать за, ур. 3'), '99999999999');
+  assert.equal(await page.getByLabel('Итого').textContent(), '—');
+  await valued.uncheck();
+  const expected = JSON.parse(calc('plan', 'orb', '--level', '7', '--count', '1', '--price', '1=1000', '--format', 'json'));
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), expected.total);
+  assert.ok(await page.getByRole('button', { name: 'Скопировать план' }).isEnabled());
+  assert.equal(await page.locator('[aria-invalid="true"]').count(), 0);
+});
+
+test('the chart stays while a field it does not depend on is wrong', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000&p5=40000');
+  await page.locator('#plan-chart .uplot').waitFor();
+  for (const [label, bad] of [['Количество', ''], ['Есть, ур. 2', '1.5']]) {
+    await paste(page, field(page, label), bad);
+    assert.equal(await page.getByLabel('Итого').textContent(), '—', label);
+    assert.ok(await page.locator('#plan-chart-message').isHidden(), label);
+    assert.ok(await page.locator('#plan-chart .uplot').isVisible(), label);
+    await field(page, label).fill('1');
+  }
+  await paste(page, field(page, 'Цена, ур. 5'), '4.5');
+  assert.ok(await page.locator('#plan-chart-message').isVisible(), 'a bad price leaves the chart nothing to draw');
+});
+
+test('a plan with nothing to merge or buy says so in the library\'s words', async () => {
+  const page = await openPlan('f=orb&l=2&n=1&p1=1000&h2=1');
+  const text = calc('plan', 'orb', '--level', '2', '--count', '1', '--price', '1=1000', '--have', '2=1');
+  for (const sentence of ['Объединять ничего не нужно.', 'Покупать ничего не нужно.']) {
+    assert.ok(text.includes(sentence), sentence);
+    assert.ok(await page.getByText(sentence, { exact: true }).isVisible(), sentence);
+  }
+  assert.ok(await page.getByRole('region', { name: 'Список покупок' }).isHidden());
+  await field(page, 'Есть, ур. 2').fill('');
+  assert.ok(await page.getByText('Объединять ничего не нужно.').isHidden());
+  assert.ok(await page.getByRole('region', { name: 'Список покупок' }).isVisible());
+});
+
+test('each choice computes the plan once', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000');
+  const plans = () => page.evaluate(() => performance.getEntriesByName('vendrel:plan').length);
+  for (const choose of [
+    () => page.getByLabel('Нужный уровень').selectOption('9'),
+    () => page.getByRole('radio', { name: 'Камни и яшма' }).check(),
+    () => page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check(),
+    () => field(page, 'Цена, ур. 5').fill('40000'),
+  ]) {
+    const before = await plans();
+    await choose();
+    await page.waitForTimeout(100);
+    assert.equal(await plans() - before, 1);
   }
 });
