@@ -142,6 +142,10 @@ std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator)
     if (plan.saving) {
         notes.push_back("Экономия: " + GroupThousands(*plan.saving, separator));
     }
+    if (!plan.ownedAbove.empty()) {
+        notes.push_back("Свои предметы выше " + std::to_string(plan.level) +
+                        " уровня в план не входят: " + WantsText(plan.ownedAbove, separator) + ".");
+    }
     return notes;
 }
 

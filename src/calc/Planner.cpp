@@ -362,6 +362,11 @@ Plan MakePlan(const PlanRequest& request)
                                                [](const RouteCost& a, const RouteCost& b) { return a.cost < b.cost; });
         plan.saving = cheapest->cost - (plan.total + plan.ownedCost);
     }
+    for (int level = top + 1; level <= kMaxLevel; ++level) {
+        if (request.owned[At(level)] > 0) {
+            plan.ownedAbove.push_back({level, request.owned[At(level)]});
+        }
+    }
     return plan;
 }
 

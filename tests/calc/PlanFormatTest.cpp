@@ -64,6 +64,18 @@ TEST(PlanFormat, TextForAPerson)
               "Экономия: 5 000\n");
 }
 
+// Owned items above the wanted level cannot go into the plan; the text says
+// so rather than leaving them out without a word.
+TEST(PlanFormat, TextNamesOwnedItemsAboveTheWantedLevel)
+{
+    PlanRequest request = SmallOrbPlan();
+    const std::string without = FormatPlan(MakePlan(request), OutputFormat::Text);
+    request.owned[5] = 2;
+    request.owned[12] = 1;
+    EXPECT_EQ(FormatPlan(MakePlan(request), OutputFormat::Text),
+              without + "Свои предметы выше 3 уровня в план не входят: 2 шт. 5 уровня и 1 шт. 12 уровня.\n");
+}
+
 TEST(PlanFormat, TextWithSaleValuesAndABudget)
 {
     // The budget is cash: the five owned level-1 orbs cost no money, so

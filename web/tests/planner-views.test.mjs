@@ -226,3 +226,10 @@ test('each choice computes the plan once', async () => {
     assert.equal(await plans() - before, 1);
   }
 });
+
+test('owned items above the wanted level are named, not left out without a word', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000&h9=1');
+  const sentence = 'Свои предметы выше 7 уровня в план не входят: 1\u00A0шт. 9 уровня.';
+  assert.ok(calc('plan', 'orb', '--level', '7', '--count', '1', '--price', '1=1000', '--have', '9=1').includes(sentence.replace('\u00A0', ' ')));
+  await page.getByText(sentence, { exact: true }).waitFor();
+});

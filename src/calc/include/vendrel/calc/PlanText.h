@@ -57,7 +57,9 @@ std::string PurchaseSentence(const Purchase& purchase, std::string_view separato
 std::string StepSentence(const MergeStep& step, std::string_view separator);
 
 // The lines under the total: the owned items' sale value (when any level has
-// one), each reference route ("Всё из 5 уровня: 120 000") and the saving.
+// one), each reference route ("Всё из 5 уровня: 120 000"), the saving, and
+// the owned items above the highest wanted level, which the plan leaves
+// ("Свои предметы выше 7 уровня в план не входят: 1 шт. 9 уровня.").
 std::vector<std::string> PlanNotes(const Plan& plan, std::string_view separator);
 
 // One line for a plan, for a status bar or a screen reader: the heading and

@@ -161,6 +161,8 @@ struct Plan {
     std::vector<RouteCost> references;
     std::optional<Exact> saving; // the cheapest reference minus (total + ownedCost)
     std::optional<Shortage> shortage;
+    // Owned items above the highest level wanted, which no plan can use.
+    std::vector<Want> ownedAbove;
 
     bool Possible() const { return !shortage.has_value(); }
     // Whether the plan is for more than one level, or counts whole orders.
