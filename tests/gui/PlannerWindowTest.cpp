@@ -220,7 +220,8 @@ private slots:
     void ignoresDamagedSettings_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[planner\x01=\x02\n", 17);
+        static constexpr char kBinary[] = "\x00\xff\xfe[planner\x01=\x02\n";
+        QTest::newRow("binary") << QByteArray(kBinary, sizeof kBinary - 1);
         QTest::newRow("wrong types") << QByteArray("[planner]\nfamily=@Variant(\\0\\0\\0\\x7f)\n"
                                                    "orb\\prices=1, 2\norb\\level=@ByteArray(7)\n"
                                                    "orb\\ordered=maybe\ngeometry=12\n"
