@@ -68,6 +68,16 @@ test('phone screens have no horizontal scrolling', async () => {
   }
 });
 
+test('on a phone the About addresses never break inside a word', async () => {
+  const page = await site.open('', { viewport: { width: 360, height: 640 } });
+  const links = page.getByRole('region', { name: 'О программе' }).getByRole('link');
+  for (const link of await links.all()) {
+    // A link that wraps has a box per line.
+    const lines = await link.evaluate((node) => node.getClientRects().length);
+    assert.equal(lines, 1, await link.textContent());
+  }
+});
+
 test('on phone screens the three tabs stay on one row', async () => {
   for (const viewport of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
     const page = await site.open('', { viewport });
