@@ -4,6 +4,7 @@
 
 #include "BindingValues.h"
 
+#include "vendrel/calc/PlanFields.h"
 #include "vendrel/calc/PlanFormat.h"
 #include "vendrel/calc/PlanLink.h"
 #include "vendrel/calc/PlanText.h"
@@ -209,47 +210,32 @@ val Plan(const std::string& family, const std::string& level, const std::string&
     return PlanView(plan);
 }
 
-val Texts(const std::array<std::optional<std::int64_t>, vendrel::calc::kMaxLevel + 1>& values)
+// One text per item level, index 0 for level 1.
+val Texts(const vendrel::calc::LevelTexts& texts)
 {
-    std::vector<std::string> texts;
-    for (int level = vendrel::calc::kMinItemLevel; level <= vendrel::calc::kMaxLevel; ++level) {
-        const auto& value = values[vendrel::calc::At(level)];
-        texts.push_back(value ? std::to_string(*value) : std::string());
-    }
-    return Strings(texts);
+    return Strings({texts.begin() + vendrel::calc::kMinItemLevel, texts.end()});
 }
 
 // The inputs a link holds, in the shape of the page's fields (texts; per
 // level, index 0 is level 1), or {error} with the library's message.
 val ReadPlanLink(const std::string& address)
 {
-    using namespace vendrel::calc;
-    const LinkReading reading = vendrel::calc::ReadPlanLink(address);
+    const vendrel::calc::LinkReading reading = vendrel::calc::ReadPlanLink(address);
     val result = val::object();
     if (!reading.link) {
         result.set("error", reading.error);
         return result;
     }
-    const PlanLink& link = *reading.link;
-    result.set("family", std::string(link.family->name));
-    result.set("level", std::to_string(link.level));
-    result.set("count", std::to_string(link.count));
-    result.set("budget", link.budget ? std::to_string(*link.budget) : std::string());
-    result.set("valued", link.valued);
-    Prices wants{};
-    Prices owned{};
-    for (const Want& want : link.wants) {
-        wants[At(want.level)] = want.count;
-    }
-    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-        if (link.owned[At(level)] > 0) {
-            owned[At(level)] = link.owned[At(level)];
-        }
-    }
-    result.set("wants", Texts(wants));
-    result.set("prices", Texts(link.prices));
-    result.set("have", Texts(owned));
-    result.set("sell", Texts(link.sell));
+    const vendrel::calc::PlanFields fields = vendrel::calc::FieldsOfLink(*reading.link);
+    result.set("family", std::string(fields.family->name));
+    result.set("level", fields.level);
+    result.set("count", fields.count);
+    result.set("budget", fields.budget);
+    result.set("valued", fields.valued);
+    result.set("wants", Texts(fields.wants));
+    result.set("prices", Texts(fields.prices));
+    result.set("have", Texts(fields.owned));
+    result.set("sell", Texts(fields.sell));
     return result;
 }
 

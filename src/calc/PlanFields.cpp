@@ -143,21 +143,4 @@ PlanFields FieldsOfLink(const PlanLink& link)
     return fields;
 }
 
-PlanLink LinkOfRequest(const PlanRequest& request)
-{
-    PlanLink link;
-    link.family = request.family;
-    link.level = request.level;
-    link.count = request.count;
-    link.budget = request.budget;
-    link.wants = request.wants;
-    link.prices = request.prices;
-    link.owned = request.owned;
-    link.sell = request.sell;
-    for (const auto& value : request.sell) {
-        link.valued = link.valued || value.has_value();
-    }
-    return link;
-}
-
 } // namespace vendrel::calc

@@ -2,6 +2,7 @@
 
 #include "vendrel/calc/PlanText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <set>
@@ -205,6 +206,22 @@ PlanRequest RequestOf(const PlanLink& link)
         request.sell = link.sell;
     }
     return request;
+}
+
+PlanLink LinkOfRequest(const PlanRequest& request)
+{
+    PlanLink link;
+    link.family = request.family;
+    link.level = request.level;
+    link.count = request.count;
+    link.budget = request.budget;
+    link.wants = request.wants;
+    link.prices = request.prices;
+    link.owned = request.owned;
+    link.sell = request.sell;
+    link.valued =
+        std::any_of(request.sell.begin(), request.sell.end(), [](const auto& value) { return value.has_value(); });
+    return link;
 }
 
 } // namespace vendrel::calc

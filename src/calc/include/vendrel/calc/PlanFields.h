@@ -65,9 +65,6 @@ PlanFields DefaultPlanFields(const Family& family);
 // The fields of a plan link, every value written as plain digits.
 PlanFields FieldsOfLink(const PlanLink& link);
 
-// The link of a request, so that a plan can be named by its link.
-PlanLink LinkOfRequest(const PlanRequest& request);
-
 // The title of a per-level column: "Цена", "Есть", "Продать за", "Нужно";
 // and of the other fields: "Нужный уровень", "Количество", "Бюджет".
 std::string_view FieldTitle(Field field);

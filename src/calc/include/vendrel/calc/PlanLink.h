@@ -43,4 +43,8 @@ std::string WritePlanLink(const PlanLink& link);
 // What the planner is asked for by a link: sale values only when in use.
 PlanRequest RequestOf(const PlanLink& link);
 
+// The link of a request, so that a plan can be named by its link; the sale
+// values are in use when any is given.
+PlanLink LinkOfRequest(const PlanRequest& request);
+
 } // namespace vendrel::calc
