@@ -21,6 +21,17 @@ using vendrel::calc::PlanFields;
 // forth between a few plans, not a record of every keystroke.
 constexpr int kKeptChecklists = 16;
 
+// Where a family stands in Families(); none for a family not among them.
+std::optional<std::size_t> IndexOf(const Family* family)
+{
+    const auto families = vendrel::calc::Families();
+    const auto found = std::find(families.begin(), families.end(), family);
+    if (found == families.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - families.begin());
+}
+
 QString NameOf(const Family& family)
 {
     return QString::fromUtf8(family.name.data(), static_cast<qsizetype>(family.name.size()));
@@ -76,6 +87,7 @@ void ReadFlag(const QVariant& value, bool& flag)
 
 struct PlannerModel::Result {
     std::uint64_t generation = 0;
+    std::string planKey; // the request's link
     std::optional<vendrel::calc::Plan> plan;
     std::string failure;
 };
@@ -121,12 +133,11 @@ void PlannerModel::Edit(const std::function<void(PlanFields&)>& change)
 
 void PlannerModel::ChooseFamily(const Family& family)
 {
-    const auto families = vendrel::calc::Families();
-    const auto found = std::find(families.begin(), families.end(), &family);
-    if (found == families.end() || (!link_ && own_[family_].family == &family)) {
+    const auto index = IndexOf(&family);
+    if (!index || (!link_ && *index == family_)) {
         return;
     }
-    family_ = static_cast<std::size_t>(found - families.begin());
+    family_ = *index;
     link_.reset();
     settings_->setValue(QStringLiteral("planner/family"), NameOf(family));
     emit FieldsChanged();
@@ -161,8 +172,7 @@ void PlannerModel::KeepLink()
         return;
     }
     const PlanFields kept = *link_;
-    const auto families = vendrel::calc::Families();
-    family_ = static_cast<std::size_t>(std::find(families.begin(), families.end(), kept.family) - families.begin());
+    family_ = IndexOf(kept.family).value_or(family_);
     own_[family_] = kept;
     link_.reset();
     SaveOwn(kept);
@@ -188,10 +198,7 @@ void PlannerModel::Load()
     }
     const QVariant chosen = settings_->value(QStringLiteral("planner/family"));
     if (chosen.typeId() == QMetaType::QString) {
-        const Family* family = vendrel::calc::FamilyByName(chosen.toString().toStdString());
-        const auto families = vendrel::calc::Families();
-        const auto found = std::find(families.begin(), families.end(), family);
-        family_ = found == families.end() ? 0 : static_cast<std::size_t>(found - families.begin());
+        family_ = IndexOf(vendrel::calc::FamilyByName(chosen.toString().toStdString())).value_or(0);
     }
 }
 
@@ -233,13 +240,15 @@ void PlannerModel::Start()
     const std::uint64_t generation = waiting_->first;
     vendrel::calc::PlanRequest request = std::move(waiting_->second);
     waiting_.reset();
+    std::string planKey = vendrel::calc::WritePlanLink(vendrel::calc::LinkOfRequest(request));
     running_ = true;
     if (!busyTimer_.isActive() && !busy_) {
         busyTimer_.start();
     }
-    watcher_.setFuture(QtConcurrent::run([generation, request = std::move(request)] {
+    watcher_.setFuture(QtConcurrent::run([generation, planKey = std::move(planKey), request = std::move(request)] {
         auto result = std::make_shared<Result>();
         result->generation = generation;
+        result->planKey = planKey;
         try {
             vendrel::calc::Plan plan = vendrel::calc::MakePlan(request);
             if (plan.Possible()) {
@@ -272,9 +281,7 @@ void PlannerModel::Finish()
     }
     PlannerAnswer answer;
     if (result->plan) {
-        vendrel::calc::FieldsReading reading =
-            vendrel::calc::ReadPlanFields(Fields(), vendrel::calc::kNoBreakSeparator);
-        answer.planKey = vendrel::calc::WritePlanLink(vendrel::calc::LinkOfRequest(*reading.request));
+        answer.planKey = std::move(result->planKey);
     }
     answer.plan = std::move(result->plan);
     answer.failure = std::move(result->failure);

@@ -60,6 +60,7 @@ void Show(QLineEdit* field, const std::string& text)
     }
 }
 
+// A field's tooltip and accessible description are its problem, if any.
 void Mark(QWidget* field, const QString& problem)
 {
     const bool invalid = !problem.isEmpty();
@@ -99,10 +100,6 @@ PlannerWindow::PlannerWindow(std::unique_ptr<QSettings> settings, QWidget* paren
     for (auto level = vendrel::calc::kTargetLevels.low; level <= vendrel::calc::kTargetLevels.high; ++level) {
         ui_->levelBox->addItem(QString::number(level));
     }
-    const QString hint =
-        QString::fromStdString(vendrel::calc::NumberRangeHint(vendrel::calc::kPlanNumbers, kNoBreakSeparator));
-    ui_->countEdit->setToolTip(hint);
-    ui_->budgetEdit->setToolTip(hint);
     ui_->stepsList->setAccessibleDescription(QStringLiteral("Отметьте сделанные шаги"));
     ui_->levelsTable->verticalHeader()->hide();
     ui_->levelsTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -127,8 +124,6 @@ PlannerWindow::~PlannerWindow() = default;
 void PlannerWindow::BuildLevelRows()
 {
     QGridLayout* grid = ui_->levelGridLayout;
-    const QString hint =
-        QString::fromStdString(vendrel::calc::NumberRangeHint(vendrel::calc::kPlanNumbers, kNoBreakSeparator));
     // Wide enough for the largest number, grouped.
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("2 147 483 647")) + 16;
     for (auto level = vendrel::calc::kItemLevels.low; level <= vendrel::calc::kItemLevels.high; ++level) {
@@ -143,7 +138,6 @@ void PlannerWindow::BuildLevelRows()
             }
             auto* field = new QLineEdit(ui_->levelGrid);
             field->setAccessibleName(QString::fromStdString(vendrel::calc::FieldName(kColumns[i], row.level)));
-            field->setToolTip(hint);
             field->setFixedWidth(fieldWidth);
             field->installEventFilter(this);
             grid->addWidget(field, row.level, static_cast<int>(i) + 1);

@@ -35,6 +35,17 @@ void DigitsOnly(char& key)
     }
 }
 
+// Shows a modeless window in front, made the first time it is asked for.
+template <typename Window> void ShowInFront(Window*& window)
+{
+    if (window == nullptr) {
+        vendrel::platform::Application::Instance()->CreateForm(window);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm1>())
@@ -130,20 +141,10 @@ void TForm1::N2Click(QObject* /*sender*/)
 
 void TForm1::N3Click(QObject* /*sender*/)
 {
-    if (Form2 == nullptr) {
-        vendrel::platform::Application::Instance()->CreateForm(Form2);
-    }
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(Form2);
 }
 
 void TForm1::PlannerCommandClick(QObject* /*sender*/)
 {
-    if (planner_ == nullptr) {
-        vendrel::platform::Application::Instance()->CreateForm(planner_);
-    }
-    planner_->show();
-    planner_->raise();
-    planner_->activateWindow();
+    ShowInFront(planner_);
 }
