@@ -22,7 +22,7 @@ void ReadColumn(const LevelTexts& texts, Field field, int from, const std::strin
         if (text.empty()) {
             continue;
         }
-        if (const auto value = ParsePlanNumber(text)) {
+        if (const auto value = ParseTypedNumber(text, kPlanNumbers)) {
             store(level, *value);
         } else {
             problems.push_back({field, level, hint});
@@ -36,7 +36,7 @@ FieldsReading ReadPlanFields(const PlanFields& fields, std::string_view separato
 {
     FieldsReading reading;
     std::vector<FieldProblem>& problems = reading.problems;
-    const std::string hint = NumberRangeHint(kPlanNumbers, separator);
+    const std::string hint = TypedNumberHint(kPlanNumbers, separator);
     PlanRequest request;
     request.family = fields.family;
 
@@ -50,17 +50,17 @@ FieldsReading ReadPlanFields(const PlanFields& fields, std::string_view separato
             problems.push_back({Field::Want, 0, std::string(kEmptyOrder)});
         }
     } else {
-        if (const auto level = ParseNumberIn(fields.level, kTargetLevels)) {
+        if (const auto level = ParseTypedNumber(fields.level, kTargetLevels)) {
             request.level = static_cast<int>(*level);
         } else {
-            problems.push_back({Field::Level, 0, NumberRangeHint(kTargetLevels, separator)});
+            problems.push_back({Field::Level, 0, TypedNumberHint(kTargetLevels, separator)});
         }
     }
     if (!fields.budget.empty()) {
-        request.budget = ParsePlanNumber(fields.budget);
+        request.budget = ParseTypedNumber(fields.budget, kPlanNumbers);
     }
     if (!fields.ordered && fields.budget.empty()) {
-        if (const auto count = ParsePlanNumber(fields.count)) {
+        if (const auto count = ParseTypedNumber(fields.count, kPlanNumbers)) {
             request.count = *count;
         } else {
             problems.push_back({Field::Count, 0, hint});

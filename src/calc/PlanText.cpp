@@ -197,6 +197,16 @@ std::string NumberRangeHint(NumberRange range, std::string_view separator)
     return "Нужно число от " + GroupThousands(range.low, separator) + " до " + GroupThousands(range.high, separator);
 }
 
+std::string TypedNumberHint(NumberRange range, std::string_view separator)
+{
+    return NumberRangeHint(range, separator) + "; цифры можно разделять пробелами";
+}
+
+std::string DoneText(std::size_t done, std::size_t total)
+{
+    return "Сделано " + std::to_string(done) + " из " + std::to_string(total);
+}
+
 std::string ShortenMiddle(std::string_view text, std::size_t limit)
 {
     limit = std::max<std::size_t>(limit, 3);

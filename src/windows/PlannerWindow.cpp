@@ -101,6 +101,11 @@ PlannerWindow::PlannerWindow(std::unique_ptr<QSettings> settings, QWidget* paren
         ui_->levelBox->addItem(QString::number(level));
     }
     ui_->stepsList->setAccessibleDescription(QStringLiteral("Отметьте сделанные шаги"));
+    // The words the page shares, from the library (the form's are for Designer).
+    ui_->linkLabel->setText(Text(vendrel::calc::kLinkNotice));
+    ui_->ownValuesButton->setText(Text(vendrel::calc::kReturnToOwn));
+    ui_->keepLinkButton->setText(Text(vendrel::calc::kKeepLink));
+    ui_->resetDoneButton->setText(Text(vendrel::calc::kResetDone));
     ui_->levelsTable->verticalHeader()->hide();
     ui_->levelsTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     BuildLevelRows();
@@ -247,7 +252,7 @@ void PlannerWindow::ShowFields()
     // Under a budget the count is what the money buys, not what was typed.
     const bool budgeted = !fields.budget.empty();
     Show(ui_->countEdit, budgeted ? std::string() : fields.count);
-    ui_->countEdit->setPlaceholderText(budgeted ? QStringLiteral("по бюджету") : QString());
+    ui_->countEdit->setPlaceholderText(budgeted ? Text(vendrel::calc::kByBudget) : QString());
     Show(ui_->budgetEdit, fields.budget);
     ui_->orderCheck->setChecked(fields.ordered);
     ui_->valuedCheck->setChecked(fields.valued);
@@ -416,7 +421,7 @@ void PlannerWindow::ShowDone()
         }
     }
     filling_ = false;
-    ui_->doneLabel->setText(QStringLiteral("Сделано %1 из %2").arg(count).arg(done.size()));
+    ui_->doneLabel->setText(Text(vendrel::calc::DoneText(count, done.size())));
     ui_->doneLabel->setVisible(!done.empty());
     ui_->resetDoneButton->setEnabled(count > 0);
 }
@@ -428,7 +433,7 @@ void PlannerWindow::ShowStatus()
     if (!linkError_.isEmpty()) {
         status = linkError_;
     } else if (model_->Busy()) {
-        status = QStringLiteral("считаю…");
+        status = Text(vendrel::calc::kComputing);
     } else if (!answer.problems.empty()) {
         const auto& problem = answer.problems.front();
         status =

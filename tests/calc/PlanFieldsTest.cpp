@@ -13,7 +13,7 @@ using vendrel::calc::FieldProblem;
 using vendrel::calc::PlanFields;
 using vendrel::calc::ReadPlanFields;
 
-const std::string kHint = "Нужно число от 0 до 2 147 483 647";
+const std::string kHint = "Нужно число от 0 до 2 147 483 647; цифры можно разделять пробелами";
 
 PlanFields Defaults()
 {
@@ -34,7 +34,11 @@ TEST(PlanFields, MarksOnlyTheFieldsInUse)
         {"an empty count", [](PlanFields& f) { f.count.clear(); }, {{Field::Count, 0, kHint}}},
         {"an empty count under a budget", [](PlanFields& f) { f.count.clear(), f.budget = "5000"; }, {}},
         {"a bad budget", [](PlanFields& f) { f.budget = "5k"; }, {{Field::Budget, 0, kHint}}},
-        {"a level out of range", [](PlanFields& f) { f.level = "13"; }, {{Field::Level, 0, "Нужно число от 2 до 12"}}},
+        {"figures as the forms show them",
+         [](PlanFields& f) { f.budget = "1\u00A0000\u00A0000", f.prices[1] = " 1 000 ", f.owned[3] = "2\u2009000"; },
+         {}},
+        {"digits grouped wrongly", [](PlanFields& f) { f.prices[2] = "10 00"; }, {{Field::Price, 2, kHint}}},
+        {"a level out of range", [](PlanFields& f) { f.level = "13"; }, {{Field::Level, 0, "Нужно число от 2 до 12; цифры можно разделять пробелами"}}},
         {"a hidden sale value", [](PlanFields& f) { f.sell[3] = "99999999999"; }, {}},
         {"a shown sale value",
          [](PlanFields& f) { f.sell[3] = "99999999999", f.valued = true; },

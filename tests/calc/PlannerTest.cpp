@@ -268,6 +268,36 @@ TEST(Planner, PlainNumbers)
     }
 }
 
+// What a form takes: plain digits as above, or grouped by three with the
+// blanks the forms write, with blanks around them.
+TEST(Planner, TypedNumbers)
+{
+    const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
+        {"1000", 1000},
+        {"1 000", 1000},
+        {"1\u00A0000", 1000},
+        {"1\u202F000", 1000},
+        {"2\u2009147\u2009483\u2009647", kMax},
+        {" 1000\t", 1000},
+        {"\u00A0 1 000 \u00A0", 1000},
+        {"01 000", 1000},
+        {"2 147 483 648", {}},
+        {"1 00", {}},
+        {"1000 000", {}},
+        {"1  000", {}},
+        {"1\t000", {}},
+        {" ", {}},
+        {"", {}},
+        {"-1 000", {}},
+        {"1,000", {}},
+        {"1.000", {}},
+        {"1\u00A0", 1},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(vendrel::calc::ParseTypedNumber(text, vendrel::calc::kPlanNumbers), value) << "'" << text << "'";
+    }
+}
+
 // ---- optimality ------------------------------------------------------------
 
 // The cost of a plan in which each level is, as a whole, bought or merged as

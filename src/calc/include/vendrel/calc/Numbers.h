@@ -35,6 +35,13 @@ std::string DescribeNumbers(NumberRange range);
 // kPlanNumbers.
 std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
 
+// A number as a player types it into a form, and as the forms show it:
+// ParseNumberIn's digits, optionally grouped by three ("1 000 000") with
+// spaces, no-break spaces (U+00A0, U+202F) or thin spaces (U+2009), with
+// blanks of those kinds or tabs around it. The command line and links keep
+// to plain digits.
+std::optional<std::int64_t> ParseTypedNumber(std::string_view text, NumberRange range);
+
 // What a new planner starts with: a level-7 orb, one of it, level 1 at 1 000.
 struct PlanDefaults {
     std::string_view family = "orb";

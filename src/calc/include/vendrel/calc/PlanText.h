@@ -84,6 +84,21 @@ bool HasSaleValues(const Plan& plan);
 // What a field of `range` takes, in Russian: "Нужно число от 0 до 2 147 483 647".
 std::string NumberRangeHint(NumberRange range, std::string_view separator);
 
+// The hint of a form's number field (ParseTypedNumber): "Нужно число от 0
+// до 2 147 483 647; цифры можно разделять пробелами".
+std::string TypedNumberHint(NumberRange range, std::string_view separator);
+
+// The planner forms' own words, the same in the window and on the page.
+inline constexpr std::string_view kByBudget = "по бюджету"; // the count while a budget stands for it
+inline constexpr std::string_view kComputing = "считаю…";   // an answer taking longer than a moment
+inline constexpr std::string_view kLinkNotice = "Это план из ссылки. Ваши значения не изменены.";
+inline constexpr std::string_view kReturnToOwn = "Вернуть мои значения";
+inline constexpr std::string_view kKeepLink = "Оставить значения ссылки";
+inline constexpr std::string_view kResetDone = "Сбросить отметки";
+
+// How much of a plan's checklist is ticked: "Сделано 2 из 5".
+std::string DoneText(std::size_t done, std::size_t total);
+
 // `text` shortened to at most `limit` characters (UTF-8 code points, `limit`
 // at least 3) by cutting its middle out and putting "…" there; shorter texts
 // as they are.
