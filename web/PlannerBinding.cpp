@@ -41,65 +41,125 @@ val Strings(const std::vector<std::string>& texts)
     return array;
 }
 
-// What the page builds its controls from and checks its fields by.
+// The form's fields as the page keeps them: {family, level, count, budget,
+// valued, ordered, prices, owned, sell, wants}, each per-level value an array
+// of texts for levels 1..12 (index 0 is level 1).
+val FieldsValue(const vendrel::calc::PlanFields& fields)
+{
+    using namespace vendrel::calc;
+    const auto texts = [](const LevelTexts& levels) { return Strings({levels.begin() + kMinItemLevel, levels.end()}); };
+    val out = val::object();
+    out.set("family", std::string(fields.family->name));
+    out.set("level", fields.level);
+    out.set("count", fields.count);
+    out.set("budget", fields.budget);
+    out.set("valued", fields.valued);
+    out.set("ordered", fields.ordered);
+    out.set("prices", texts(fields.prices));
+    out.set("owned", texts(fields.owned));
+    out.set("sell", texts(fields.sell));
+    out.set("wants", texts(fields.wants));
+    return out;
+}
+
+// `base` with the values of `given` that have the form's shape; the others
+// stay as in `base`, and are counted in the answer (0: `given` has the
+// shape throughout). Nothing of `given` is trusted: it may come from
+// storage or from another version of the page.
+int ReadFields(const val& given, vendrel::calc::PlanFields& base)
+{
+    using namespace vendrel::calc;
+    if (given.typeOf().as<std::string>() != "object" || given.isNull()) {
+        return 1;
+    }
+    int wrong = 0;
+    const val family = given["family"];
+    const Family* chosen = family.isString() ? FamilyByName(family.as<std::string>()) : nullptr;
+    chosen != nullptr ? void(base.family = chosen) : void(++wrong);
+    for (const auto& [name, text] : {std::pair{"level", &base.level}, std::pair{"count", &base.count},
+                                     std::pair{"budget", &base.budget}}) {
+        const val value = given[name];
+        value.isString() ? void(*text = value.as<std::string>()) : void(++wrong);
+    }
+    for (const auto& [name, flag] : {std::pair{"valued", &base.valued}, std::pair{"ordered", &base.ordered}}) {
+        const val value = given[name];
+        value.isTrue() || value.isFalse() ? void(*flag = value.isTrue()) : void(++wrong);
+    }
+    for (const auto& [name, levels] : {std::pair{"prices", &base.prices}, std::pair{"owned", &base.owned},
+                                       std::pair{"sell", &base.sell}, std::pair{"wants", &base.wants}}) {
+        const val texts = given[name];
+        if (!val::global("Array").call<bool>("isArray", texts) || texts["length"].as<std::size_t>() > kMaxLevel) {
+            ++wrong;
+            continue;
+        }
+        const auto length = texts["length"].as<std::size_t>();
+        for (std::size_t i = 0; i < length; ++i) {
+            const val text = texts[i];
+            text.isString() ? void((*levels)[i + kMinItemLevel] = text.as<std::string>()) : void(++wrong);
+        }
+    }
+    return wrong;
+}
+
+// What the page builds its controls from and shows around them.
 val Rules()
 {
     using namespace vendrel::calc;
     val rules = val::object();
     rules.set("targetLevels", vendrel::web::Range(kTargetLevels));
     rules.set("itemLevels", vendrel::web::Range(kItemLevels));
-    rules.set("numbers", vendrel::web::Range(kPlanNumbers));
-    rules.set("numberHint", NumberRangeHint(kPlanNumbers, kNoBreakSeparator));
     val families = val::array();
+    val defaults = val::object();
     for (const Family* family : Families()) {
         val entry = val::object();
         entry.set("name", std::string(family->name));
         entry.set("title", std::string(family->title));
         families.call<void>("push", entry);
+        defaults.set(std::string(family->name), FieldsValue(DefaultPlanFields(*family)));
     }
     rules.set("families", families);
-    rules.set("noSteps", std::string(kNoSteps));
-    rules.set("noShopping", std::string(kNoShopping));
-    val defaults = val::object();
-    defaults.set("family", std::string(kPlanDefaults.family));
-    defaults.set("level", std::to_string(kPlanDefaults.level));
-    defaults.set("count", std::to_string(kPlanDefaults.count));
-    val prices = val::object();
-    prices.set(std::to_string(kPlanDefaults.pricedLevel), std::to_string(kPlanDefaults.price));
-    defaults.set("prices", prices);
+    rules.set("family", std::string(kPlanDefaults.family));
     rules.set("defaults", defaults);
+    val titles = val::object();
+    for (const auto& [name, field] : {std::pair{"level", Field::Level}, std::pair{"count", Field::Count},
+                                      std::pair{"budget", Field::Budget}, std::pair{"price", Field::Price},
+                                      std::pair{"owned", Field::Owned}, std::pair{"sell", Field::Sell},
+                                      std::pair{"want", Field::Want}}) {
+        titles.set(name, std::string(FieldTitle(field)));
+    }
+    rules.set("titles", titles);
+    // Each per-level field's name, as a screen reader announces it: levels 1..12.
+    val names = val::object();
+    for (const auto& [name, field] : {std::pair{"price", Field::Price}, std::pair{"owned", Field::Owned},
+                                      std::pair{"sell", Field::Sell}, std::pair{"want", Field::Want}}) {
+        std::vector<std::string> perLevel;
+        for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+            perLevel.push_back(FieldName(field, level));
+        }
+        names.set(name, Strings(perLevel));
+    }
+    rules.set("names", names);
+    val texts = val::object();
+    for (const auto& [name, text] :
+         {std::pair{"noSteps", kNoSteps}, std::pair{"noShopping", kNoShopping}, std::pair{"byBudget", kByBudget},
+          std::pair{"computing", kComputing}, std::pair{"linkNotice", kLinkNotice},
+          std::pair{"returnToOwn", kReturnToOwn}, std::pair{"keepLink", kKeepLink},
+          std::pair{"resetDone", kResetDone}, std::pair{"fault", kPlannerFault}}) {
+        texts.set(name, std::string(text));
+    }
+    rules.set("texts", texts);
     return rules;
 }
 
-bool IsPlanNumber(const std::string& text)
+// The fields of `family` (the family's defaults) with what `given` holds in
+// the form's shape: how the page reads what it has stored.
+val Fields(const std::string& family, const val& given)
 {
-    return vendrel::calc::ParsePlanNumber(text).has_value();
-}
-
-// Texts of levels 1..12 (index 0 is level 1): empty for none. False for
-// anything that is not such an array or holds a text that is not a number.
-template <typename Store> bool ReadLevels(const val& texts, Store store)
-{
-    if (!val::global("Array").call<bool>("isArray", texts)) {
-        return false;
-    }
-    const auto length = texts["length"].as<std::size_t>();
-    for (std::size_t i = 0; i < length && i < vendrel::calc::kMaxLevel; ++i) {
-        const val text = texts[i];
-        if (!text.isString()) {
-            return false;
-        }
-        const auto value = text.as<std::string>();
-        if (value.empty()) {
-            continue;
-        }
-        const auto number = vendrel::calc::ParsePlanNumber(value);
-        if (!number) {
-            return false;
-        }
-        store(i + 1, *number);
-    }
-    return true;
+    const vendrel::calc::Family* chosen = vendrel::calc::FamilyByName(family);
+    vendrel::calc::PlanFields fields =
+        vendrel::calc::DefaultPlanFields(chosen != nullptr ? *chosen : vendrel::calc::OrbFamily());
+    ReadFields(given, fields);
+    return FieldsValue(fields);
 }
 
 val Optional(const std::optional<std::int64_t>& value)
@@ -119,12 +179,9 @@ val PlanView(const vendrel::calc::Plan& plan)
     view.set("ownedCost", Grouped(plan.ownedCost));
     view.set("valued", HasSaleValues(plan));
     view.set("count", std::to_string(plan.count));
-    view.set("countShown", Grouped(plan.count));
     view.set("budgeted", plan.budget.has_value());
     view.set("order", plan.NamesOrder());
-    view.set("units", std::to_string(plan.units));
-    view.set("unitsShown", Grouped(plan.units));
-    view.set("capped", plan.capped);
+    view.set("afforded", AffordedText(plan, kNoBreakSeparator));
     view.set("budgetNotes", Strings(BudgetNotes(plan, kNoBreakSeparator)));
     val levels = val::array();
     for (const LevelPlan& row : plan.levels) {
@@ -153,71 +210,92 @@ val PlanView(const vendrel::calc::Plan& plan)
         entry.set("count", Grouped(purchase.count));
         entry.set("price", Grouped(purchase.price));
         entry.set("cost", Grouped(purchase.cost));
+        entry.set("sentence", PurchaseSentence(purchase, kNoBreakSeparator));
         shopping.call<void>("push", entry);
     }
     view.set("shopping", shopping);
+    // "Сделано k из n" for every k of the checklist (steps, then purchases).
+    std::vector<std::string> done;
+    const std::size_t lines = plan.steps.size() + plan.shopping.size();
+    for (std::size_t k = 0; k <= lines; ++k) {
+        done.push_back(DoneText(k, lines));
+    }
+    view.set("doneTexts", Strings(done));
     view.set("notes", Strings(PlanNotes(plan, kNoBreakSeparator)));
     view.set("text", FormatPlanText(plan));
     return view;
 }
 
-// The plan for the page's fields (PlanView), or why there is none:
-// {shortage}, {invalid: true} for an input the library rejects, or {error}
-// for a failure of the library itself. A non-empty `budget` stands for
-// `--budget`, and `count` is then ignored; `wants` holds the counts of an
-// order by level (index 0 is level 1, empty for none), and when any is
-// given it replaces `level` and `count`.
-val Plan(const std::string& family, const std::string& level, const std::string& count, const val& prices,
-         const val& owned, const val& sell, const std::string& budget, const val& wants)
+std::string FieldKey(vendrel::calc::Field field)
 {
+    using vendrel::calc::Field;
+    switch (field) {
+    case Field::Level:
+        return "level";
+    case Field::Count:
+        return "count";
+    case Field::Budget:
+        return "budget";
+    case Field::Price:
+        return "price";
+    case Field::Owned:
+        return "owned";
+    case Field::Sell:
+        return "sell";
+    case Field::Want:
+        break;
+    }
+    return "want";
+}
+
+// The plan for the form's fields (FieldsValue's shape), or why there is
+// none: {problems: [{field, level, name, message}]} for the fields that are
+// not numbers of their range, in the form's order; {shortage}; {invalid:
+// true} for a value not in the form's shape; {error} for a failure of the
+// library itself. A plan and a shortage carry `link`, the plan's link
+// fragment (the address the page shows, and what its checklist is kept
+// under).
+val Plan(const val& given)
+{
+    using namespace vendrel::calc;
     val result = val::object();
-    vendrel::calc::PlanRequest request;
-    request.family = vendrel::calc::FamilyByName(family);
-    const auto target = vendrel::calc::ParseNumberIn(level, vendrel::calc::kTargetLevels);
-    const bool budgeted = !budget.empty();
-    const auto budgetGiven = vendrel::calc::ParsePlanNumber(budget);
-    const auto countGiven = vendrel::calc::ParsePlanNumber(count);
-    const bool read = ReadLevels(prices, [&](std::size_t at, std::int64_t v) { request.prices[at] = v; }) &&
-                      ReadLevels(owned, [&](std::size_t at, std::int64_t v) { request.owned[at] = v; }) &&
-                      ReadLevels(sell, [&](std::size_t at, std::int64_t v) { request.sell[at] = v; }) &&
-                      ReadLevels(wants, [&](std::size_t at, std::int64_t v) {
-                          request.wants.push_back({static_cast<int>(at), v});
-                      });
-    const bool ordered = !request.wants.empty();
-    if (!read || (budgeted && !budgetGiven) || (!ordered && (!target || (!budgeted && !countGiven)))) {
+    PlanFields fields;
+    if (ReadFields(given, fields) != 0) {
         result.set("invalid", true);
         return result;
     }
-    if (!ordered) {
-        request.level = static_cast<int>(*target);
-        request.count = budgeted ? 0 : *countGiven;
+    const FieldsReading reading = ReadPlanFields(fields, kNoBreakSeparator);
+    if (!reading.request) {
+        val problems = val::array();
+        for (const FieldProblem& problem : reading.problems) {
+            val entry = val::object();
+            entry.set("field", FieldKey(problem.field));
+            entry.set("level", problem.level);
+            entry.set("name", FieldName(problem.field, problem.level));
+            entry.set("message", problem.message);
+            problems.call<void>("push", entry);
+        }
+        result.set("problems", problems);
+        return result;
     }
-    request.budget = budgeted ? budgetGiven : std::nullopt;
     vendrel::calc::Plan plan;
     try {
-        plan = vendrel::calc::MakePlan(request); // checks the family and the order's levels
-    } catch (const std::invalid_argument&) {
-        result.set("invalid", true);
-        return result;
+        plan = MakePlan(*reading.request);
     } catch (const std::exception& failure) {
         result.set("error", std::string("the planner failed: ") + failure.what());
         return result;
     }
-    if (!plan.Possible()) {
-        result.set("shortage", vendrel::calc::ShortageMessage(*plan.shortage, kNoBreakSeparator));
-        return result;
+    if (plan.Possible()) {
+        result = PlanView(plan);
+    } else {
+        result.set("shortage", ShortageMessage(*plan.shortage, kNoBreakSeparator));
     }
-    return PlanView(plan);
+    result.set("link", WritePlanLink(LinkOfRequest(*reading.request)));
+    return result;
 }
 
-// One text per item level, index 0 for level 1.
-val Texts(const vendrel::calc::LevelTexts& texts)
-{
-    return Strings({texts.begin() + vendrel::calc::kMinItemLevel, texts.end()});
-}
-
-// The inputs a link holds, in the shape of the page's fields (texts; per
-// level, index 0 is level 1), or {error} with the library's message.
+// The fields a link holds (FieldsValue's shape), or {error} with the
+// library's message.
 val ReadPlanLink(const std::string& address)
 {
     const vendrel::calc::LinkReading reading = vendrel::calc::ReadPlanLink(address);
@@ -226,16 +304,7 @@ val ReadPlanLink(const std::string& address)
         result.set("error", reading.error);
         return result;
     }
-    const vendrel::calc::PlanFields fields = vendrel::calc::FieldsOfLink(*reading.link);
-    result.set("family", std::string(fields.family->name));
-    result.set("level", fields.level);
-    result.set("count", fields.count);
-    result.set("budget", fields.budget);
-    result.set("valued", fields.valued);
-    result.set("wants", Texts(fields.wants));
-    result.set("prices", Texts(fields.prices));
-    result.set("have", Texts(fields.owned));
-    result.set("sell", Texts(fields.sell));
+    result.set("fields", FieldsValue(vendrel::calc::FieldsOfLink(*reading.link)));
     return result;
 }
 
@@ -245,26 +314,40 @@ val DigitsOrNull(const std::optional<vendrel::calc::Exact>& value)
 }
 
 // The unit cost of every level, by the cheapest way and by each reference
-// route, for the chart and its table: {series: [{title}], rows: [{level,
-// how, bought, costs: [digits or null], shown: [grouped or ""]}]}; {invalid: true}
-// for a bad family or price.
-val CostTable(const std::string& family, const val& prices)
+// route, for the chart and its table, from the form's fields (only the
+// family and the prices count): {series: [title], rows: [{level, how,
+// bought, costs: [digits or null], shown: [grouped or ""]}], powers:
+// [grouped 10^0, 10^1, ... beyond the largest cost]}; {invalid: true} when a
+// price is not a number of its range.
+val CostTable(const val& given)
 {
     using namespace vendrel::calc;
     val result = val::object();
-    Prices read{};
-    const Family* chosen = FamilyByName(family);
-    if (chosen == nullptr || !ReadLevels(prices, [&](std::size_t at, std::int64_t v) { read[at] = v; })) {
+    PlanFields fields;
+    if (ReadFields(given, fields) != 0) {
         result.set("invalid", true);
         return result;
     }
-    const vendrel::calc::CostTable table = MakeCostTable(*chosen, read);
+    Prices prices{};
+    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+        const std::string& text = fields.prices[At(level)];
+        if (text.empty()) {
+            continue;
+        }
+        prices[At(level)] = ParseTypedNumber(text, kPlanNumbers);
+        if (!prices[At(level)]) {
+            result.set("invalid", true);
+            return result;
+        }
+    }
+    const vendrel::calc::CostTable table = MakeCostTable(*fields.family, prices);
     std::vector<std::string> titles{std::string(kCheapestTitle)};
-    for (const ReferenceRoute& route : chosen->routes) {
+    for (const ReferenceRoute& route : fields.family->routes) {
         titles.push_back(RouteTitle(route.from));
     }
     result.set("series", Strings(titles));
     val rows = val::array();
+    Exact largest(0);
     for (const TableRow& row : table.rows) {
         val entry = val::object();
         entry.set("level", row.level);
@@ -272,30 +355,29 @@ val CostTable(const std::string& family, const val& prices)
         entry.set("bought", row.unit.cost.has_value() && row.unit.source == Source::Buy);
         val costs = val::array();
         val shown = val::array();
-        costs.call<void>("push", DigitsOrNull(row.unit.cost));
-        shown.call<void>("push", row.unit.cost ? Grouped(*row.unit.cost) : std::string());
-        for (const auto& route : row.routes) {
-            costs.call<void>("push", DigitsOrNull(route));
-            shown.call<void>("push", route ? Grouped(*route) : std::string());
+        std::vector<std::optional<Exact>> all{row.unit.cost};
+        all.insert(all.end(), row.routes.begin(), row.routes.end());
+        for (const auto& cost : all) {
+            costs.call<void>("push", DigitsOrNull(cost));
+            shown.call<void>("push", cost ? Grouped(*cost) : std::string());
+            if (cost && *cost > largest) {
+                largest = *cost;
+            }
         }
         entry.set("costs", costs);
         entry.set("shown", shown);
         rows.call<void>("push", entry);
     }
     result.set("rows", rows);
+    // The value axis labels its powers of ten.
+    std::vector<std::string> powers;
+    Exact power(1);
+    do {
+        powers.push_back(Grouped(power));
+        power = power * Exact(10);
+    } while (power <= largest * Exact(10));
+    result.set("powers", Strings(powers));
     return result;
-}
-
-// "1234567" as the page shows it: "1 234 567" with no-break spaces; an
-// empty text for anything but a whole number.
-std::string GroupThousands(const std::string& digits)
-{
-    const std::string_view magnitude = std::string_view(digits).substr(digits.starts_with('-') ? 1 : 0);
-    if (magnitude.empty() || magnitude.size() > 70 ||
-        magnitude.find_first_not_of("0123456789") != std::string_view::npos) {
-        return {};
-    }
-    return Grouped(Exact(digits));
 }
 
 } // namespace
@@ -303,9 +385,8 @@ std::string GroupThousands(const std::string& digits)
 EMSCRIPTEN_BINDINGS(vendrel_planner)
 {
     emscripten::function("rules", &Rules);
-    emscripten::function("isPlanNumber", &IsPlanNumber);
+    emscripten::function("fields", &Fields);
     emscripten::function("plan", &Plan);
     emscripten::function("readPlanLink", &ReadPlanLink);
     emscripten::function("costTable", &CostTable);
-    emscripten::function("groupThousands", &GroupThousands);
 }

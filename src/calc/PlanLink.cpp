@@ -161,8 +161,10 @@ std::string WritePlanLink(const PlanLink& link)
         return name;
     };
     add("f", std::string(link.family->name));
-    add("l", std::to_string(link.level));
-    add("n", std::to_string(link.count));
+    if (link.wants.empty()) { // an order stands for the level and count
+        add("l", std::to_string(link.level));
+        add("n", std::to_string(link.count));
+    }
     if (link.budget) {
         add("b", std::to_string(*link.budget));
     }

@@ -54,7 +54,7 @@ TEST(PlanLink, WritesWhatItReads)
     link.owned[3] = 7;
     link.sell[3] = 2000;
     const std::string written = WritePlanLink(link);
-    EXPECT_EQ(written, "#plan&f=stone&l=7&n=1&b=1000000&v=1&w8=2&w10=1&p1=530&h3=7&s3=2000");
+    EXPECT_EQ(written, "#plan&f=stone&b=1000000&v=1&w8=2&w10=1&p1=530&h3=7&s3=2000");
     const auto read = ReadPlanLink("https://x.test/" + written);
     ASSERT_TRUE(read.link) << read.error;
     EXPECT_EQ(WritePlanLink(*read.link), written);

@@ -1,40 +1,29 @@
 // The page: tabs, the two calculators and the planner. Every calculation,
 // conversion and check is the C++ library's, in two WebAssembly modules: the
 // calculators' (its loader bundled here, vendrel-calculators.wasm) and the
-// planner's (its loader a chunk of its own, vendrel-planner.wasm), loaded
-// once the calculators answer. This file only moves texts between the
-// controls and the library.
+// planner's (vendrel-planner.wasm, run in a worker of its own, plan-worker.js),
+// started once the calculators answer. This file only moves texts between
+// the controls and the library.
 
 // The page's one style sheet: the charting library's few rules (its script is
 // loaded when the planner first draws) and the page's own.
 import 'uplot/dist/uPlot.min.css';
 import './style.css';
 import loadCalculators from 'vendrel-calculators';
+import { loadModule } from './wasm-module.js';
+import { PlannerClient } from './planner-client.js';
 import { initTabs } from './tabs.js';
 import { initCalculator } from './calculator.js';
 import { initPlanner } from './planner.js';
 import { buildCalculatorLevels } from './controls.js';
 
-// One half of the calculation library, or none when it cannot be loaded
-// (blocked, a failed download, a browser without WebAssembly). `loader`
-// gives the module's loader (it may have to be downloaded itself).
+// One half of the calculation library, or null when it cannot be loaded; the
+// reason goes to the console.
 async function loadLibrary(file, loader) {
   try {
-    // The module compiles as it streams in (a failed download or compilation
-    // throws here), while the loader arrives.
-    const [compiled, load] = await Promise.all([
-      WebAssembly.compileStreaming(fetch(file, { credentials: 'same-origin' })),
-      loader(),
-    ]);
-    let failed;
-    const failure = new Promise((_, reject) => { failed = reject; });
-    return await Promise.race([load({
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), failed);
-        return {};
-      },
-    }), failure]);
-  } catch {
+    return await loadModule(file, loader);
+  } catch (error) {
+    console.error(`${file} could not be loaded:`, error);
     return null;
   }
 }
@@ -60,31 +49,37 @@ function keepOffline() {
 }
 
 // A page opened from the worker's cache: the browser fetches the next version
-// of the site in the background, and once it has taken over and put the old
-// files away (it opens on the next visit) one line says so.
-function announceUpdates() {
+// of the site in the background; once it is kept, waiting to open at the next
+// start, one line says so.
+async function announceUpdates() {
   if (!navigator.serviceWorker?.controller) return; // the first visit: nothing to replace
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    const next = navigator.serviceWorker.controller;
-    const announce = () => {
-      document.getElementById('page-update').textContent = 'Вышла новая версия: она откроется при следующем запуске.';
-    };
-    if (next.state === 'activated') announce();
-    else next.addEventListener('statechange', () => next.state === 'activated' && announce());
-  }, { once: true });
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration) return;
+  const announce = () => {
+    document.getElementById('page-update').textContent = 'Вышла новая версия: она откроется при следующем запуске.';
+  };
+  const follow = (worker) => {
+    if (worker.state === 'installed') announce();
+    else worker.addEventListener('statechange', () => worker.state === 'installed' && announce());
+  };
+  if (registration.waiting) announce();
+  else if (registration.installing) follow(registration.installing);
+  registration.addEventListener('updatefound', () => follow(registration.installing));
 }
 
-// The planner's half of the library, then the planner tab built with it.
+// The planner's half of the library, in its worker, then the planner tab
+// built with it.
 async function startPlanner(panel, library) {
-  const planner = await loadLibrary('vendrel-planner.wasm', async () => (await import('vendrel-planner')).default);
-  document.getElementById('plan-loading').hidden = true;
-  if (planner) {
+  const planner = new PlannerClient('plan-worker.js');
+  try {
+    await initPlanner(panel, planner);
     library.planner = planner;
-    initPlanner(panel, planner);
     document.body.dataset.ready = 'true';
-  } else {
+  } catch (error) {
+    console.error('the planner could not be started:', error);
     showFailure();
   }
+  document.getElementById('plan-loading').hidden = true;
   keepOffline();
 }
 
@@ -94,7 +89,6 @@ async function start() {
   const calculating = loadLibrary('vendrel-calculators.wasm', async () => loadCalculators);
   initTabs(document.querySelector('[role="tablist"]'));
   const loading = document.getElementById('page-loading');
-  loading.hidden = false;
   const calculators = await calculating;
   loading.hidden = true;
   if (!calculators) {

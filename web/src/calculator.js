@@ -4,12 +4,13 @@
 
 const windows1251 = new TextDecoder('windows-1251');
 
-// Typing keeps only digits; pasting and dropping are left to the check.
-export function keepTypedDigits(field) {
+// Typing keeps only digits (or, for a field that takes more, whatever
+// `refused` does not match); pasting and dropping are left to the check.
+export function keepTypedDigits(field, refused = /[^0-9]/g) {
   field.addEventListener('beforeinput', (event) => {
     if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') return;
     const text = event.data ?? '';
-    const digits = text.replace(/[^0-9]/g, '');
+    const digits = text.replace(refused, '');
     if (digits === text) return;
     event.preventDefault();
     if (digits) {
@@ -40,7 +41,7 @@ export function initCalculator(form, lib) {
   const error = form.querySelector('.error');
   const report = form.querySelector('textarea');
   const status = form.querySelector('[role="status"]');
-  fields.forEach(keepTypedDigits);
+  for (const field of fields) keepTypedDigits(field);
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const level = Number(form.querySelector('input[type="radio"]:checked')?.value ?? -1);

@@ -11,6 +11,9 @@ const STYLES = [
 ];
 const BOUGHT = { label: 'Выгоднее купить', stroke: '#1a1a1a', fill: '#e08a00' };
 const HEIGHT = 260;
+// The narrowest room, in CSS pixels, in which a level's label reads apart
+// from its neighbours'.
+const MIN_LABEL_SPACING = 26;
 
 // A log scale has no place for zero or a missing cost: those are gaps.
 const valueOf = (digits) => (digits === null || Number(digits) <= 0 ? null : Number(digits));
@@ -23,9 +26,8 @@ const loadLibrary = () => {
 };
 
 export class CostChart {
-  constructor(host, lib) {
+  constructor(host) {
     this.host = host;
-    this.lib = lib;
     this.drawn = 0; // counts draws, so that a late library load draws only the latest
     this.plot = null;
     // The chart follows its box: a phone turned, a window resized.
@@ -82,9 +84,14 @@ export class CostChart {
       axes: [
         {
           label: 'Уровень',
-          // Whole levels only, every one labelled.
+          // Whole levels only, every one labelled where there is room
+          // for it, else every other one (on a phone "10", "11" and "12"
+          // would run together).
           splits: () => levels,
-          values: (_, splits) => splits.map(String),
+          values: (plot, splits) => {
+            const roomy = plot.bbox.width / devicePixelRatio / splits.length >= MIN_LABEL_SPACING;
+            return splits.map((level) => (roomy || level % 2 === 1 ? String(level) : ''));
+          },
         },
         {
           label: 'Цена одной штуки',
@@ -92,7 +99,7 @@ export class CostChart {
           // Powers of ten only; the ticks between them stay unlabelled.
           values: (_, ticks) => ticks.map((v) => {
             const power = Math.log10(v);
-            return v >= 1 && Math.abs(power - Math.round(power)) < 1e-9 ? this.lib.groupThousands(String(Math.round(v))) : '';
+            return v >= 1 && Math.abs(power - Math.round(power)) < 1e-9 ? table.powers[Math.round(power)] ?? '' : '';
           }),
         },
       ],

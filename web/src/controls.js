@@ -21,8 +21,9 @@ export function buildCalculatorLevels(fieldset, levels) {
 }
 
 // The planner's family choice, its level list and one row of fields per
-// item level.
-export function buildPlannerControls(panel, rules) {
+// item level: a field for each of COLUMNS (planner-fields.js) from its first
+// level, named for a screen reader as the library names it ("Цена, ур. 3").
+export function buildPlannerControls(panel, rules, columns) {
   panel.querySelector('fieldset.family').append(...rules.families.map((family) => element('label', { className: 'choice' }, [
     element('input', { type: 'radio', name: 'family', value: family.name }),
     family.title,
@@ -30,15 +31,17 @@ export function buildPlannerControls(panel, rules) {
   panel.querySelector('#plan-level').append(...levelsOf(rules.targetLevels).map((level) => element('option', {
     value: String(level), textContent: String(level),
   })));
-  const columns = [['price', 'Цена'], ['have', 'Есть'], ['sell', 'Продать за']];
+  panel.querySelector('#plan-columns').append(element('th', { scope: 'col', textContent: 'Ур.' }),
+    ...columns.map(({ field }) => element('th', { scope: 'col', className: field, textContent: rules.titles[field] })));
   panel.querySelector('#plan-rows').append(...levelsOf(rules.itemLevels).map((level) => element('tr', {}, [
     element('th', { scope: 'row', textContent: String(level) }),
-    ...columns.map(([key, title]) => {
-      const id = `${key}-${level}`;
-      const field = element('input', { id, name: id, inputMode: 'numeric', autocomplete: 'off' });
-      field.setAttribute('aria-label', `${title}, ур. ${level}`);
-      field.setAttribute('aria-describedby', `${id}-error`);
-      return element('td', { className: key }, [field, element('span', { className: 'field-error', id: `${id}-error` })]);
+    ...columns.map(({ field, from = rules.itemLevels.low }) => {
+      if (level < from) return element('td', { className: field });
+      const id = `${field}-${level}`;
+      const input = element('input', { id, name: id, inputMode: 'numeric', autocomplete: 'off' });
+      input.setAttribute('aria-label', rules.names[field][level - 1]);
+      input.setAttribute('aria-describedby', `${id}-error`);
+      return element('td', { className: field }, [input, element('span', { className: 'field-error', id: `${id}-error` })]);
     }),
   ])));
   return levelsOf(rules.itemLevels);

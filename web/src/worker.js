@@ -1,14 +1,17 @@
 // The page's service worker: keeps every file of this version of the site in
 // one cache, so that after one visit the page opens and computes offline. A
-// new version (a new cache name) is fetched whole in the background and
-// serves from the next visit; the old cache is then removed.
+// new version (a new cache name) is fetched whole in the background and waits:
+// it takes over only once no page of the old version is open (the next
+// start), so that an open page never loads a file of another version (its
+// planner's worker and module, the chart's script). The old cache is then
+// removed.
 /* global self, caches */
 
 const CACHE = 'vendrel-__VERSION__';
 const FILES = __FILES__;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
 });
 
 self.addEventListener('activate', (event) => {

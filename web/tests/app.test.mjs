@@ -84,8 +84,9 @@ test('a new version is fetched in the background and announced in one line', asy
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     await page.getByText('Вышла новая версия: она откроется при следующем запуске.').waitFor();
+    // The open page keeps its own version's files until the next start.
     const caches = await page.evaluate(() => caches.keys());
-    assert.equal(caches.length, 1, caches.join(' '));
+    assert.equal(caches.length, 2, caches.join(' '));
   } finally {
     await context.close();
     server.close();

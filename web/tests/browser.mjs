@@ -64,3 +64,16 @@ export async function paste(page, field, text) {
     await field.press('Control+V');
   }
 }
+
+// Waits until the planner shows the answer to its latest change (the plan is
+// computed in a worker).
+export async function settled(page) {
+  await page.waitForSelector('#plan-result[aria-busy="false"]', { state: 'attached' });
+}
+
+// The planner's binding, called in its worker as the page calls it: each
+// call names the function and its arguments.
+export async function plannerCalls(page, calls) {
+  return page.evaluate((list) => Promise.all(list.map(([name, ...args]) => window.vendrel.planner.call(name, ...args)
+    .then((value) => ({ value }), (error) => ({ thrown: String(error) })))), calls);
+}

@@ -6,7 +6,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calc, paste, start } from './browser.mjs';
+import { calc, paste, settled, start } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -17,6 +17,11 @@ after(() => site.stop());
 const digits = (text) => text.replace(/\s/g, '');
 const plannerTab = (page) => page.getByRole('tab', { name: 'Планировщик' }).click();
 const field = (page, label) => page.getByLabel(label, { exact: true });
+// Fills a planner field and waits for the plan it makes.
+async function fill(page, label, text) {
+  await field(page, label).fill(text);
+  await settled(page);
+}
 
 async function tableRows(page, name) {
   return page.getByRole('table', { name }).locator('tbody tr')
@@ -26,15 +31,16 @@ async function tableRows(page, name) {
 // Opens the planner on a link naming exactly these inputs.
 async function openPlan(fragment, options) {
   const page = await site.open(`#plan&${fragment}`, options);
-  await page.getByLabel('Итого').waitFor();
+  await settled(page);
   return page;
 }
 
 test('"По уровням" shows where each owned item went, with sale values counted', async () => {
   const page = await openPlan('f=orb&l=4&n=2&p1=1000&p2=2500&h1=3&h3=1');
   await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).check();
-  await field(page, 'Продать за, ур. 1').fill('900');
-  await field(page, 'Продать за, ур. 3').fill('20000');
+  await settled(page);
+  await fill(page, 'Продать за, ур. 1', '900');
+  await fill(page, 'Продать за, ур. 3', '20000');
   const expected = JSON.parse(calc('plan', 'orb', '--level', '4', '--count', '2', '--price', '1=1000', '--price', '2=2500',
     '--have', '1=3', '--have', '3=1', '--sell', '1=900', '--sell', '3=20000', '--format', 'json'));
   const rows = await tableRows(page, 'По уровням');
@@ -45,6 +51,7 @@ test('"По уровням" shows where each owned item went, with sale values c
 
   // Unticked, the sale values are neither shown nor counted.
   await page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' }).uncheck();
+  await settled(page);
   assert.ok(await field(page, 'Продать за, ур. 1').isHidden());
   assert.ok(await page.getByLabel('Свои предметы', { exact: true }).isHidden());
   const unvalued = JSON.parse(calc('plan', 'orb', '--level', '4', '--count', '2', '--price', '1=1000', '--price', '2=2500',
@@ -55,13 +62,16 @@ test('"По уровням" shows where each owned item went, with sale values c
 
 test('a budget says how many it buys, and that plan is one click away', async () => {
   const page = await openPlan('f=stone&l=8&n=1&p1=530&p5=60000&h6=2');
-  await field(page, 'Бюджет').fill('5000000');
+  await fill(page, 'Бюджет', '5000000');
   const fits = JSON.parse(calc('plan', 'stone', '--level', '8', '--budget', '5000000', '--price', '1=530',
     '--price', '5=60000', '--have', '6=2', '--format', 'json'));
-  assert.equal(digits(await page.getByLabel('Хватит на').textContent()), fits.count);
+  assert.equal(digits(await page.getByLabel('Хватит на').textContent()), `${fits.count}шт.`);
   assert.equal(digits(await page.getByLabel('Итого').textContent()), fits.total);
+  assert.equal(await field(page, 'Количество').getAttribute('placeholder'), 'по бюджету');
+  assert.equal(await field(page, 'Количество').inputValue(), '');
 
   await page.getByRole('button', { name: 'Посчитать план на это количество' }).click();
+  await settled(page);
   assert.equal(await field(page, 'Количество').inputValue(), fits.count);
   assert.equal(await field(page, 'Бюджет').inputValue(), '');
   assert.ok(await page.getByLabel('Хватит на').isHidden());
@@ -122,24 +132,26 @@ test('the chart says why it is empty: an invalid price, or no price above zero',
   await paste(page, field(page, 'Цена, ур. 1'), '1.5');
   await page.getByText('График появится, когда все цены будут указаны верно.').waitFor();
   assert.equal(await chart.count(), 0);
-  await field(page, 'Цена, ур. 1').fill('0');
+  await fill(page, 'Цена, ур. 1', '0');
   await page.getByText('Нет ни одной цены больше нуля: графику нечего показать.').waitFor();
   assert.equal(await chart.count(), 0);
 });
 
 test('a screen reader hears one summary once typing pauses, not the whole plan at every digit', async () => {
   const page = await openPlan('f=orb&l=7&n=1&p1=1000');
-  // The only live regions of the planner: the announcer and the copy buttons' status.
+  // The only live regions of the planner: the announcer, the copy buttons'
+  // status, a damaged link's message and the line that says a plan is being
+  // computed.
   const live = await page.locator('#panel-plan').evaluate((panel) => [...panel.querySelectorAll(
     '[aria-live]:not([aria-live="off"]), [role="status"], [role="alert"], output:not([aria-live="off"])',
   )].map((node) => node.id));
-  assert.deepEqual(live.sort(), ['copy-status', 'plan-announce']);
+  assert.deepEqual(live.sort(), ['copy-status', 'plan-announce', 'plan-link-error', 'plan-status']);
   await page.evaluate(() => {
     window.announced = [];
     new MutationObserver(() => window.announced.push(document.getElementById('plan-announce').textContent))
       .observe(document.getElementById('plan-announce'), { childList: true, characterData: true, subtree: true });
   });
-  await field(page, 'Количество').fill('');
+  await fill(page, 'Количество', '');
   await field(page, 'Количество').pressSequentially('12345', { delay: 60 });
   await page.waitForFunction(() => window.announced.length > 0);
   await page.waitForTimeout(1000);
@@ -206,7 +218,7 @@ test('a plan with nothing to merge or buy says so in the library\'s words', asyn
     assert.ok(await page.getByText(sentence, { exact: true }).isVisible(), sentence);
   }
   assert.ok(await page.getByRole('region', { name: 'Список покупок' }).isHidden());
-  await field(page, 'Есть, ур. 2').fill('');
+  await fill(page, 'Есть, ур. 2', '');
   assert.ok(await page.getByText('Объединять ничего не нужно.').isHidden());
   assert.ok(await page.getByRole('region', { name: 'Список покупок' }).isVisible());
 });
