@@ -74,6 +74,7 @@ function listOrNone(shown, none, count) {
 }
 
 export function showPlan(panel, plan, rules) {
+  setText($(panel, '#plan-heading'), plan.heading);
   setText($(panel, '#plan-total'), plan.total);
   setText($(panel, '#plan-owned'), plan.ownedCost);
   $(panel, '#plan-owned-line').hidden = !plan.valued;
@@ -100,6 +101,7 @@ export function showPlan(panel, plan, rules) {
 }
 
 export function clearPlan(panel, message) {
+  setText($(panel, '#plan-heading'), '');
   setText($(panel, '#plan-total'), '—');
   $(panel, '#plan-owned-line').hidden = true;
   $(panel, '#plan-fits-line').hidden = true;

@@ -93,3 +93,43 @@ test('a new version is fetched in the background and announced in one line', asy
     await rm(copy, { recursive: true, force: true });
   }
 });
+
+test('an open page keeps loading its own version\'s files after the next version is published', async () => {
+  const copy = await mkdtemp(join(tmpdir(), 'vendrel-site-'));
+  await cp(SITE, copy, { recursive: true });
+  const { server, url } = await serve(copy);
+  const context = await site.browser.newContext();
+  try {
+    const page = await context.newPage();
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(String(error)));
+    page.on('console', (message) => message.type() === 'error' && failures.push(message.text()));
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="true"]');
+    await controlled(page);
+
+    // The next version, whose files the old page cannot use: its planner's
+    // worker and the chart's script fail if they are ever run.
+    for (const name of ['plan-worker.js', 'uPlot.esm.js']) {
+      await writeFile(join(copy, name), 'throw new Error("a file of the next version");\n');
+    }
+    execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.getByText('Вышла новая версия: она откроется при следующем запуске.').waitFor();
+
+    // The planner's chart is loaded only now, and the page reloaded: both
+    // from the open version.
+    await page.getByRole('tab', { name: 'Планировщик' }).click();
+    await page.locator('#plan-chart canvas').waitFor();
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.getByRole('tab', { name: 'Планировщик' }).click();
+    await page.locator('#plan-chart canvas').waitFor();
+    assert.match(await page.getByLabel('Итого').textContent(), /\d/);
+    assert.deepEqual(failures, []);
+  } finally {
+    await context.close();
+    server.close();
+    await rm(copy, { recursive: true, force: true });
+  }
+});

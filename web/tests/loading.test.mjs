@@ -27,6 +27,8 @@ async function openHeld({ fail = false, modules = '**/*.wasm' } = {}) {
     await held;
     await (fail ? route.abort() : route.continue());
   });
+  page.failures = [];
+  page.on('console', (message) => message.type() === 'error' && page.failures.push(message.text()));
   await page.goto(site.url, { waitUntil: 'domcontentloaded' });
   return { page, release };
 }
@@ -45,6 +47,25 @@ test('"РАСЧЕТ" is harmless until the library has loaded, then works', asyn
   await button.click();
   const report = page.getByRole('tabpanel', { name: 'Шары дракона' }).getByLabel('Отчёт', { exact: true });
   assert.match(await report.inputValue(), /Необходимое кол-во/);
+});
+
+test('on a slow connection the loading line shows from the first paint, before any script has arrived', async () => {
+  const context = await site.browser.newContext();
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/app.js', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(site.url, { waitUntil: 'commit' });
+  // The page's script is held: whatever shows is the markup's own.
+  await page.getByText('загрузка…').filter({ visible: true }).waitFor();
+  assert.equal(await page.evaluate(() => document.body.dataset.readyAt), undefined);
+  release();
+  await page.waitForSelector('body[data-ready-at]');
+  assert.equal(await page.locator('#page-loading').isVisible(), false);
+  await context.close();
 });
 
 test('without the WebAssembly module the page says so', async () => {
@@ -72,6 +93,8 @@ test('without the planner\'s module the calculators still answer, and the page s
   const { page, release } = await openHeld({ fail: true, modules: '**/vendrel-planner.wasm' });
   release();
   await page.getByRole('alert').filter({ hasText: 'Не удалось загрузить' }).waitFor();
+  // The reason stays for whoever opens the console.
+  assert.ok(page.failures.some((text) => /vendrel-planner\.wasm|the planner could not be started/.test(text)), page.failures.join('\n'));
   const orb = page.getByRole('tabpanel', { name: 'Шары дракона' });
   await orb.getByRole('button', { name: 'РАСЧЕТ' }).click();
   assert.match(await orb.getByLabel('Отчёт', { exact: true }).inputValue(), /Необходимое кол-во/);

@@ -245,3 +245,81 @@ test('owned items above the wanted level are named, not left out without a word'
   assert.ok(calc('plan', 'orb', '--level', '7', '--count', '1', '--price', '1=1000', '--have', '9=1').includes(sentence.replace('\u00A0', ' ')));
   await page.getByText(sentence, { exact: true }).waitFor();
 });
+
+test('an order of several levels is one plan, as the command line makes it', async () => {
+  const page = await openPlan('f=orb&l=7&n=1&p1=1000&p5=30000&h6=2');
+  await page.getByRole('checkbox', { name: 'Заказ из нескольких уровней' }).check();
+  await settled(page);
+  assert.ok(await page.getByLabel('Нужный уровень').isHidden());
+  assert.ok(await field(page, 'Количество').isHidden());
+  await fill(page, 'Нужно, ур. 7', '3');
+  await fill(page, 'Нужно, ур. 9', '1');
+  const expected = JSON.parse(calc('plan', 'orb', '--want', '7=3', '--want', '9=1', '--price', '1=1000',
+    '--price', '5=30000', '--have', '6=2', '--format', 'json'));
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), expected.total);
+  assert.equal((await page.locator('#plan-heading').textContent()).replace(/\s/g, ' '), 'Шары дракона: 3 шт. 7 уровня и 1 шт. 9 уровня');
+  const rows = await tableRows(page, 'По уровням');
+  assert.deepEqual(rows.map((cells) => cells.map(digits)),
+    expected.levels.map((l) => [String(l.level), l.wanted, l.used, l.bought, l.merged, l.left]));
+  await page.waitForURL(/#plan&f=orb&w7=3&w9=1&p1=1000&p5=30000&h6=2$/);
+  await page.getByRole('button', { name: 'Скопировать план' }).click();
+  await page.getByRole('status').filter({ hasText: 'План скопирован.' }).waitFor();
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), calc('plan', 'orb', '--want', '7=3',
+    '--want', '9=1', '--price', '1=1000', '--price', '5=30000', '--have', '6=2'));
+
+  // Nothing wanted at all: the library's sentence, no plan.
+  await fill(page, 'Нужно, ур. 7', '');
+  await fill(page, 'Нужно, ур. 9', '0');
+  assert.equal(await page.locator('#plan-message').textContent(),
+    'В заказе ничего нет: укажите, сколько нужно, хотя бы у одного уровня.');
+  assert.equal(await page.getByLabel('Итого').textContent(), '—');
+});
+
+test('a budget in cash: whole orders it buys, or what the first costs and what is missing', async () => {
+  const page = await openPlan('f=orb&w7=2&p1=1000&p5=30000&h5=10');
+  await fill(page, 'Бюджет', '1 000 000');
+  const fits = JSON.parse(calc('plan', 'orb', '--want', '7=2', '--budget', '1000000', '--price', '1=1000',
+    '--price', '5=30000', '--have', '5=10', '--format', 'json'));
+  assert.match(digits(await page.getByLabel('Хватит на').textContent()), new RegExp(`^${fits.orders}заказ`));
+  assert.equal(digits(await page.getByLabel('Итого').textContent()), fits.total);
+  assert.ok(await page.getByRole('button', { name: 'Посчитать план на это количество' }).isHidden());
+
+  await fill(page, 'Бюджет', '1000');
+  const none = JSON.parse(calc('plan', 'orb', '--want', '7=2', '--budget', '1000', '--price', '1=1000',
+    '--price', '5=30000', '--have', '5=10', '--format', 'json'));
+  const text = calc('plan', 'orb', '--want', '7=2', '--budget', '1000', '--price', '1=1000', '--price', '5=30000',
+    '--have', '5=10');
+  const notes = await page.locator('#plan-budget-notes li').allTextContents();
+  assert.equal(notes.length, 1);
+  assert.ok(text.includes(notes[0].replace(/\u00A0/g, ' ')), notes[0]);
+  assert.ok(digits(notes[0]).includes(none.next_cost), notes[0]);
+});
+
+test('the checklist: ticks fold away, are counted, survive a reload and start afresh for a changed plan', async () => {
+  const page = await openPlan('f=orb&l=6&n=1&p1=1000');
+  await page.getByRole('button', { name: 'Оставить значения ссылки' }).click();
+  await settled(page);
+  const purchases = page.getByRole('region', { name: 'Список покупок' }).getByRole('checkbox');
+  const total = (await page.locator('#plan-steps').getByRole('checkbox').count()) + (await purchases.count());
+  const first = await page.locator('#plan-steps li').first().textContent();
+  await page.getByRole('checkbox', { name: first }).check();
+  await page.getByRole('checkbox', { name: '1 уровень: 130\u00A0шт. по 1\u00A0000 = 130\u00A0000' }).check();
+  assert.equal(await page.locator('#plan-done-count').textContent(), `Сделано 2 из ${total}`);
+  assert.ok(await page.getByText(first).isHidden(), 'a ticked line folds away');
+  await page.getByRole('button', { name: 'Показать сделанное' }).click();
+  assert.ok(await page.getByText(first).isVisible());
+  assert.equal(await page.getByRole('button', { name: 'Показать сделанное' }).getAttribute('aria-expanded'), 'true');
+
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  await settled(page);
+  assert.equal(await page.locator('#plan-done-count').textContent(), `Сделано 2 из ${total}`);
+
+  await fill(page, 'Количество', '2');
+  assert.equal(await page.locator('#plan-done-count').textContent(), `Сделано 0 из ${total}`);
+  await fill(page, 'Количество', '1');
+  assert.equal(await page.locator('#plan-done-count').textContent(), `Сделано 2 из ${total}`);
+  await page.getByRole('button', { name: 'Сбросить отметки' }).click();
+  assert.equal(await page.locator('#plan-done-count').textContent(), `Сделано 0 из ${total}`);
+  assert.ok(await page.getByText(first).isVisible());
+});
