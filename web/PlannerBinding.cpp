@@ -198,6 +198,15 @@ val PlanView(const vendrel::calc::Plan& plan)
         levels.call<void>("push", entry);
     }
     view.set("levels", levels);
+    const LevelTable table = LevelTableOf(plan, kNoBreakSeparator, plan.NamesOrder());
+    val rows = val::array();
+    for (const std::vector<std::string>& cells : table.rows) {
+        rows.call<void>("push", Strings(cells));
+    }
+    val levelTable = val::object();
+    levelTable.set("titles", Strings(table.titles));
+    levelTable.set("rows", rows);
+    view.set("levelTable", levelTable);
     std::vector<std::string> steps;
     for (const MergeStep& step : plan.steps) {
         steps.push_back(StepSentence(step, kNoBreakSeparator));

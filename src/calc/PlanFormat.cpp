@@ -26,11 +26,6 @@ std::string Text(const std::optional<Exact>& value)
     return value ? GroupThousands(*value) : std::string(kDash);
 }
 
-std::string Text(const std::optional<std::int64_t>& value)
-{
-    return value ? GroupThousands(*value) : std::string(kDash);
-}
-
 std::size_t DisplayWidth(std::string_view text)
 {
     // Every character of these texts is one column wide: count the UTF-8
@@ -76,15 +71,9 @@ void WritePlanText(const Plan& plan, std::string& out)
     }
     out += '\n';
 
-    const bool valued = HasSaleValues(plan);
-    TextTable levels(LevelColumns(valued));
-    for (const LevelPlan& row : plan.levels) {
-        std::vector<std::string> cells{std::to_string(row.level), Text(row.price)};
-        if (valued) {
-            cells.push_back(Text(row.sell));
-        }
-        cells.insert(cells.end(), {GroupThousands(row.owned), GroupThousands(row.used), GroupThousands(row.bought),
-                                   GroupThousands(row.merged), GroupThousands(row.left)});
+    LevelTable table = LevelTableOf(plan, kTextSeparator, false);
+    TextTable levels(std::move(table.titles));
+    for (std::vector<std::string>& cells : table.rows) {
         levels.Add(std::move(cells));
     }
     levels.WriteTo(out);

@@ -1,5 +1,7 @@
 #include "vendrel/calc/PlanText.h"
 
+#include "vendrel/calc/PlanFields.h"
+
 #include <algorithm>
 
 namespace vendrel::calc {
@@ -162,6 +164,33 @@ std::vector<std::string> LevelColumns(bool valued)
     }
     titles.insert(titles.end(), {"Есть", "Из своих", "Купить", "Собрать", "Останется"});
     return titles;
+}
+
+LevelTable LevelTableOf(const Plan& plan, std::string_view separator, bool wanted)
+{
+    const bool valued = HasSaleValues(plan);
+    LevelTable table{LevelColumns(valued), {}};
+    if (wanted) {
+        table.titles.insert(table.titles.begin() + 1, std::string(FieldTitle(Field::Want)));
+    }
+    const auto grouped = [separator](const Exact& value) { return GroupThousands(value, separator); };
+    const auto orDash = [&grouped](const std::optional<std::int64_t>& value) {
+        return value ? grouped(*value) : std::string("—");
+    };
+    for (const LevelPlan& row : plan.levels) {
+        std::vector<std::string> cells{std::to_string(row.level)};
+        if (wanted) {
+            cells.push_back(grouped(row.wanted));
+        }
+        cells.push_back(orDash(row.price));
+        if (valued) {
+            cells.push_back(orDash(row.sell));
+        }
+        cells.insert(cells.end(), {grouped(row.owned), grouped(row.used), grouped(row.bought), grouped(row.merged),
+                                   grouped(row.left)});
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
 }
 
 std::string PurchaseSentence(const Purchase& purchase, std::string_view separator)

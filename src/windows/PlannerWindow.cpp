@@ -364,30 +364,20 @@ void PlannerWindow::ShowAnswer()
         new QListWidgetItem(Text(vendrel::calc::kNoShopping), ui_->shoppingList);
     }
 
-    const bool valued = vendrel::calc::HasSaleValues(plan);
+    const vendrel::calc::LevelTable levels = vendrel::calc::LevelTableOf(plan, kNoBreakSeparator, plan.NamesOrder());
     QStringList titles;
-    for (const std::string& title : vendrel::calc::LevelColumns(valued)) {
-        titles.append(QString::fromStdString(title));
+    for (const std::string& title : levels.titles) {
+        titles.append(Text(title));
     }
     QTableWidget* table = ui_->levelsTable;
     table->setColumnCount(static_cast<int>(titles.size()));
     table->setHorizontalHeaderLabels(titles);
-    table->setRowCount(static_cast<int>(plan.levels.size()));
-    const auto dash = [](const std::optional<std::int64_t>& value) {
-        return value ? Grouped(*value) : QStringLiteral("—");
-    };
-    for (std::size_t r = 0; r < plan.levels.size(); ++r) {
-        const auto& row = plan.levels[r];
-        QStringList cells{QString::number(row.level), dash(row.price)};
-        if (valued) {
-            cells.append(dash(row.sell));
-        }
-        cells << Grouped(row.owned) << Grouped(row.used) << Grouped(row.bought) << Grouped(row.merged)
-              << Grouped(row.left);
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+    table->setRowCount(static_cast<int>(levels.rows.size()));
+    for (std::size_t r = 0; r < levels.rows.size(); ++r) {
+        for (std::size_t c = 0; c < levels.rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(Text(levels.rows[r][c]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(static_cast<int>(r), c, item);
+            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
     table->resizeColumnsToContents();

@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
+#include "vendrel/calc/CalculatorDefaults.h"
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
 #include "vendrel/platform/Application.h"
@@ -72,11 +73,13 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(QObject* /*sender*/)
 {
-    ui_->Edit1->setText(QStringLiteral("1000"));
-    ui_->Edit2->setText(QStringLiteral("1"));
-    ui_->Edit3->setText(QStringLiteral("530"));
-    ui_->Edit4->setText(QStringLiteral("60000"));
-    ui_->Edit5->setText(QStringLiteral("1"));
+    using namespace vendrel::calc;
+    const auto text = [](std::string_view digits) { return QString::fromLatin1(digits.data(), qsizetype(digits.size())); };
+    ui_->Edit1->setText(text(kOrbPriceDefault));
+    ui_->Edit2->setText(text(kOrbCountDefault));
+    ui_->Edit3->setText(text(kStonePrice1Default));
+    ui_->Edit4->setText(text(kStonePrice5Default));
+    ui_->Edit5->setText(text(kStoneCountDefault));
     ui_->Memo1->clear();
     ui_->Memo2->clear();
     ui_->RadioGroup1->setItemIndex(0);

@@ -1,4 +1,5 @@
 #include "vendrel/calc/PlanFormat.h"
+#include "vendrel/calc/PlanText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -196,6 +197,23 @@ TEST(PlanFormat, CostTableInEveryFormat)
     EXPECT_TRUE(orb["rows"][0]["unit_cost"].is_null());
     EXPECT_TRUE(orb["rows"][0]["source"].is_null());
     EXPECT_TRUE(orb["rows"][10]["level5_route"].is_null());
+}
+
+// The forms show an order's wanted counts beside the level; the text keeps
+// its columns.
+TEST(PlanFormat, LevelTableOfAnOrder)
+{
+    PlanRequest request = SmallOrbPlan();
+    request.wants = {{2, 1}, {3, 2}};
+    const auto plan = MakePlan(request);
+    const auto table = vendrel::calc::LevelTableOf(plan, " ", true);
+    EXPECT_EQ(table.titles, (std::vector<std::string>{"Уровень", "Нужно", "Цена", "Есть", "Из своих", "Купить", "Собрать",
+                                                      "Останется"}));
+    ASSERT_EQ(table.rows.size(), 3U);
+    EXPECT_EQ(table.rows[1][1], "1");
+    EXPECT_EQ(table.rows[2][1], "2");
+    EXPECT_EQ(table.rows[2][2], "—");
+    EXPECT_EQ(vendrel::calc::LevelTableOf(plan, " ", false).titles.size(), 7U);
 }
 
 } // namespace

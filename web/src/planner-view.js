@@ -90,12 +90,15 @@ export function showPlan(panel, plan, rules) {
   setText($(panel, '#plan-shopping-none'), rules.texts.noShopping);
   showShopping($(panel, '#plan-shopping tbody'), plan.shopping, plan.steps.length);
   listOrNone($(panel, '#plan-shopping-region'), $(panel, '#plan-shopping-none'), plan.shopping.length);
-  // The "Нужно" column only for an order.
+  // The library's table: its columns change with sale values and orders.
   const levels = $(panel, '#plan-levels');
-  if (levels.classList.contains('ordered') !== plan.order) levels.tBodies[0].replaceChildren();
-  levels.classList.toggle('ordered', plan.order);
-  fillRows(levels.tBodies[0], plan.levels.map((row) => [String(row.level), ...(plan.order ? [row.wanted] : []),
-    row.used, row.bought, row.merged, row.left]));
+  const titles = plan.levelTable.titles;
+  if ([...levels.tHead.rows[0].cells].map((cell) => cell.textContent).join('\n') !== titles.join('\n')) {
+    levels.tHead.rows[0].replaceChildren(...titles.map((title) => Object.assign(document.createElement('th'),
+      { scope: 'col', textContent: title })));
+    levels.tBodies[0].replaceChildren();
+  }
+  fillRows(levels.tBodies[0], plan.levelTable.rows);
   items($(panel, '#plan-references'), plan.notes);
   $(panel, '#plan-checklist').hidden = plan.steps.length + plan.shopping.length === 0;
 }

@@ -45,7 +45,9 @@ test('"По уровням" shows where each owned item went, with sale values c
     '--have', '1=3', '--have', '3=1', '--sell', '1=900', '--sell', '3=20000', '--format', 'json'));
   const rows = await tableRows(page, 'По уровням');
   assert.deepEqual(rows.map((cells) => cells.map(digits)),
-    expected.levels.map((l) => [String(l.level), l.used, l.bought, l.merged, l.left]));
+    expected.levels.map((l) => [String(l.level), l.price ?? '—', l.sell ?? '—', l.owned, l.used, l.bought, l.merged, l.left]));
+  assert.deepEqual(await page.getByRole('table', { name: 'По уровням' }).locator('thead th').allTextContents(),
+    ['Уровень', 'Цена', 'Продать за', 'Есть', 'Из своих', 'Купить', 'Собрать', 'Останется']);
   assert.equal(digits(await page.getByLabel('Итого').textContent()), expected.total);
   assert.equal(digits(await page.getByLabel('Свои предметы', { exact: true }).textContent()), expected.owned_cost);
 
@@ -260,7 +262,7 @@ test('an order of several levels is one plan, as the command line makes it', asy
   assert.equal((await page.locator('#plan-heading').textContent()).replace(/\s/g, ' '), 'Шары дракона: 3 шт. 7 уровня и 1 шт. 9 уровня');
   const rows = await tableRows(page, 'По уровням');
   assert.deepEqual(rows.map((cells) => cells.map(digits)),
-    expected.levels.map((l) => [String(l.level), l.wanted, l.used, l.bought, l.merged, l.left]));
+    expected.levels.map((l) => [String(l.level), l.wanted, l.price ?? '—', l.owned, l.used, l.bought, l.merged, l.left]));
   await page.waitForURL(/#plan&f=orb&w7=3&w9=1&p1=1000&p5=30000&h6=2$/);
   await page.getByRole('button', { name: 'Скопировать план' }).click();
   await page.getByRole('status').filter({ hasText: 'План скопирован.' }).waitFor();

@@ -44,6 +44,16 @@ std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separato
 // (only when `valued`), "Есть", "Из своих", "Купить", "Собрать", "Останется".
 std::vector<std::string> LevelColumns(bool valued);
 
+// The plan's table of levels as every front end shows it: LevelColumns's
+// titles, with "Нужно" after the level when `wanted` (an order's counts);
+// one row of texts per level, figures grouped with `separator`, "—" for a
+// level without a price or sale value.
+struct LevelTable {
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> rows;
+};
+LevelTable LevelTableOf(const Plan& plan, std::string_view separator, bool wanted);
+
 // The sections' headings, and what an empty section says instead.
 inline constexpr std::string_view kStepsTitle = "Объединения, по порядку:";
 inline constexpr std::string_view kNoSteps = "Объединять ничего не нужно.";
