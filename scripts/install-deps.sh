@@ -1,33 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Vendrel need.
+# Installs the Debian 12 packages that Vendrel needs for one purpose, or for
+# every purpose when none is named:
+#   run    building and starting the desktop program (scripts/run.sh)
+#   web    building and serving the web edition (scripts/serve-web.sh)
+#   test   building and running every test, the benchmarks and the checks
 # Only packages that are missing are installed; runs as root or through sudo.
+#   scripts/install-deps.sh [run|web|test]
 set -euo pipefail
 
-packages=(
-  # toolchain
-  cmake ninja-build g++ pkg-config
+purpose="${1:-test}"
+# Every build: the build tools and the two header-only libraries.
+common=(cmake ninja-build pkg-config libboost-dev nlohmann-json3-dev)
+# The desktop program and the command-line driver, and fonts metrically
+# close to the classic 8 pt dialog font.
+desktop=(g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libcli11-dev
+  fonts-liberation fontconfig)
+# The web edition: the C++ library compiled to WebAssembly (emcc runs its
+# optimizer on node, with acorn); the page's build tools come from npm.
+web=(emscripten node-acorn nodejs)
+testing=(
   # fuzzing (libFuzzer) and static analysis
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-  # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libboost-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
+  # the test and benchmark libraries
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   # the exact integer-programming solver that second-checks the planner in the tests
   libz3-dev
-  # fonts metrically close to the classic 8 pt dialog font
-  fonts-liberation fontconfig
   # headless and end-to-end GUI testing, screenshots
   xvfb xauth xdotool xclip x11-utils imagemagick
   # the planner's end-to-end test: the accessibility bus, read from Python
   dbus at-spi2-core python3-pyatspi
   # checking the installed files and the Debian package
   desktop-file-utils appstream lintian dpkg-dev file
-  # the web edition: the C++ library compiled to WebAssembly (emcc runs its
-  # optimizer on node, with acorn), and Chromium for its browser tests
-  emscripten node-acorn nodejs chromium
+  # the web edition's browser tests
+  chromium
 )
+case "$purpose" in
+  run) packages=("${common[@]}" "${desktop[@]}") ;;
+  web) packages=("${common[@]}" "${web[@]}") ;;
+  test) packages=("${common[@]}" "${desktop[@]}" "${web[@]}" "${testing[@]}") ;;
+  *) echo "usage: $0 [run|web|test]" >&2; exit 2 ;;
+esac
 # npm comes with some builds of nodejs and as a package of its own with
 # Debian's.
-if ! command -v npm >/dev/null 2>&1; then
+if [ "$purpose" != run ] && ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi
 

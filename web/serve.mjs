@@ -1,6 +1,9 @@
-// Serves the built site on localhost with a static file server (sirv).
-//   node web/serve.mjs [SITE_DIR] [PORT]   (port 0: any free port)
-// Prints the address once it listens.
+// Serves the built site with a static file server (sirv), on localhost
+// unless another address to listen on is given (0.0.0.0: every address of
+// this machine).
+//   node web/serve.mjs [SITE_DIR] [PORT] [HOST]   (port 0: any free port)
+// Prints the address once it listens; a port in use is one line and exit
+// status 1.
 
 import { createServer } from 'node:http';
 import sirv from 'sirv';
@@ -19,12 +22,24 @@ export function serve(root, port = 0, host = '127.0.0.1') {
     }
     files(request, response);
   });
-  return new Promise((done) => {
+  return new Promise((done, failed) => {
+    server.once('error', failed);
     server.listen(port, host, () => done({ server, url: `http://${host}:${server.address().port}/` }));
   });
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const { url } = await serve(process.argv[2] ?? 'build/web/site', Number(process.argv[3] ?? 8080));
-  console.log(`Vendrel on the web: ${url}`);
+  const [root = 'build/web/site', port = '8080', host = '127.0.0.1'] = process.argv.slice(2);
+  try {
+    const { url } = await serve(root, Number(port), host);
+    console.log(`Vendrel on the web: ${url}`);
+    if (host !== '127.0.0.1' && host !== 'localhost') {
+      console.log('Other devices open it by this machine\'s address; installing the page and using it offline '
+        + 'need HTTPS (or localhost).');
+    }
+  } catch (error) {
+    const reasons = { EADDRINUSE: `port ${port} is in use: give another port`, EACCES: `no permission to listen on port ${port}` };
+    console.error(`serve.mjs: ${reasons[error.code] ?? error.message}`);
+    process.exit(1);
+  }
 }

@@ -8,7 +8,9 @@ import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { start } from './browser.mjs';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { SITE, start } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -145,5 +147,18 @@ test('the local server: types the page needs, nothing outside the site, 400 for 
   } finally {
     server.close();
     await rm(dir, { recursive: true, force: true });
+  }
+});
+
+test('the local server on a port in use says so in one line and fails', async () => {
+  const { server, url } = await serve(SITE);
+  try {
+    const port = new URL(url).port;
+    const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+    const run = spawnSync('node', [script, SITE, port], { encoding: 'utf8' });
+    assert.equal(run.status, 1);
+    assert.equal(run.stderr, `serve.mjs: port ${port} is in use: give another port\n`);
+  } finally {
+    server.close();
   }
 });
