@@ -1,14 +1,17 @@
 // The site against a floor page of the same shape, side by side in one run
 // of headless Chromium, each run in a fresh browser context (a cold cache):
-//  - the time from navigation until the first report is shown (the moment
-//    the calculators can answer, timed in the page, plus one press of
-//    "РАСЧЕТ");
+//  - the time from navigation until the first report is shown, as a player
+//    presses: "РАСЧЕТ" is pressed the moment it is enabled, the press a
+//    click event queued as a task of the page (so it waits for whatever the
+//    page's main thread is still busy with, as a real press would), and the
+//    report counts as shown at the first frame after it is written;
 //  - what the first view transfers, gzip-compressed at level 9 as a
 //    compressing static server would send it (every file requested before
 //    the first report);
 //  - the repeat visit, from the service worker's cache;
-//  - one recomputation of a level-12 plan with owned items on every level,
-//    and the page's style and layout after it.
+//  - one recomputation of a level-12 plan with owned items on every level:
+//    from the keystroke until its plan is shown, and the main thread's part
+//    of it (the input's handling, then drawing the answer).
 // The floor is one script and a one-function WebAssembly module that writes
 // a report on "РАСЧЕТ". Runs alternate; medians.
 //   node web/measure.mjs [RUNS]
@@ -44,8 +47,6 @@ const FLOOR_JS = `WebAssembly.instantiateStreaming(fetch('floor.wasm')).then(({ 
     document.getElementById('report').value = 'Ответ: ' + instance.exports.answer();
   });
   go.disabled = false;
-  document.body.dataset.readyAt = String(performance.now());
-  document.body.dataset.ready = 'true';
 });
 `;
 
@@ -67,35 +68,51 @@ async function transferred(dir, urls) {
   return total;
 }
 
+// The press, set up in the page before any of its scripts runs: once the
+// button is enabled, a task clicks it; the report's time is that of the first
+// frame after the click has written it. Times are from navigation start.
+function pressWhenEnabled([buttonSelector, reportSelector]) {
+  window.firstReport = new Promise((resolve, reject) => {
+    const press = (button) => setTimeout(() => {
+      window.answerableAt = performance.now();
+      button.click();
+      if (document.querySelector(reportSelector).value === '') reject(new Error('no report'));
+      requestAnimationFrame(() => resolve(performance.now()));
+    });
+    const watch = () => {
+      const button = document.querySelector(buttonSelector);
+      if (button && !button.disabled) return press(button);
+      new MutationObserver((_, observer) => {
+        const now = document.querySelector(buttonSelector);
+        if (now && !now.disabled) {
+          observer.disconnect();
+          press(now);
+        }
+      }).observe(document, { attributes: true, childList: true, subtree: true, attributeFilter: ['disabled'] });
+      return undefined;
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch);
+    else watch();
+  });
+}
+
 // Opens `url` in a fresh context; the time to the first report and the
 // files requested before it.
 async function firstReport(url, button, report, context) {
   const page = await context.newPage();
-  // The wait runs in the page and injects nothing: the test driver's own
-  // scripts (selector engines) would take the page's main thread while it
-  // loads, which a player's browser never does.
+  await page.addInitScript(pressWhenEnabled, [button, report]);
+  // The wait runs in the page: the test driver's own scripts (selector
+  // engines) would take the page's main thread while it loads, which a
+  // player's browser never does.
   await page.goto(url, { waitUntil: 'commit' });
-  await page.evaluate(() => new Promise((resolve) => {
-    const ready = () => document.body?.dataset.ready === 'true';
-    if (ready()) return resolve();
-    new MutationObserver((_, observer) => {
-      if (ready()) {
-        observer.disconnect();
-        resolve();
-      }
-    }).observe(document.documentElement, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
-  }));
-  const { ms, requested } = await page.evaluate(([buttonSelector, reportSelector]) => {
-    const readyAt = Number(document.body.dataset.readyAt);
-    const pressed = performance.now();
-    document.querySelector(buttonSelector).click();
-    if (document.querySelector(reportSelector).value === '') throw new Error('no report');
+  const { ms, requested } = await page.evaluate(async () => {
+    const shown = await window.firstReport;
     // The first view: the page and what it requested before it could answer
-    // (the planner's files come after).
+    // (the planner's files, which may start while the press waits, come after).
     const files = performance.getEntriesByType('resource')
-      .filter((entry) => entry.startTime < readyAt && entry.responseStatus === 200);
-    return { ms: readyAt + (performance.now() - pressed), requested: [location.href, ...files.map((entry) => entry.name)] };
-  }, [button, report]);
+      .filter((entry) => entry.startTime < window.answerableAt && entry.responseStatus === 200);
+    return { ms: shown, requested: [location.href, ...files.map((entry) => entry.name)] };
+  });
   return { page, ms, requested };
 }
 
@@ -114,29 +131,47 @@ for (let i = 0; i < runs; i += 1) {
   await first.page.evaluate(() => navigator.serviceWorker.ready);
   await first.page.close();
   figures.repeat.push((await firstReport(site.url, '#panel-orb button', '#orb-report', context)).ms);
-  // One keystroke's recomputation of a large plan, timed in the page with
-  // the style and layout it causes.
-  const planner = await context.newPage();
-  await planner.goto(site.url + LEVEL12);
-  await planner.getByLabel('Итого').waitFor();
-  // The first keystroke runs colder code than the ones after it: both kept.
-  const [coldKey, ...later] = await planner.evaluate(() => Array.from({ length: 6 }, () => {
-    const field = document.getElementById('have-3');
-    const started = performance.now();
-    field.value = String(Number(field.value) + 1);
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-    document.body.getBoundingClientRect(); // the style and layout the frame needs
-    return performance.now() - started;
-  }));
-  figures.keystroke.push(coldKey);
-  figures.warmKeystroke.push(median(later));
-  await context.close();
-
   const other = await site.browser.newContext();
   const floorRun = await firstReport(floorServer.url, '#go', '#report', other);
   figures.floor.push(floorRun.ms);
   floorBytes = await transferred(floor, floorRun.requested);
   await other.close();
+  // One keystroke's recomputation of a large plan, timed in the page from the
+  // input to its plan shown, with the style and layout it causes.
+  const planner = await context.newPage();
+  await planner.goto(site.url + LEVEL12);
+  // A page from before the planner's worker has no busy mark: no keystroke figure.
+  if (!await planner.waitForSelector('#plan-result[aria-busy="false"]', { state: 'attached', timeout: 5000 })
+    .then(() => true, () => false)) {
+    await context.close();
+    continue;
+  }
+  // The first keystroke runs colder code than the ones after it: both kept.
+  const [coldKey, ...later] = await planner.evaluate(async () => {
+    const result = document.getElementById('plan-result');
+    const times = [];
+    for (let i = 0; i < 6; i += 1) {
+      const field = document.getElementById('owned-3');
+      const started = performance.now();
+      const answered = new Promise((resolve) => {
+        new MutationObserver((_, observer) => {
+          if (result.getAttribute('aria-busy') === 'false') {
+            observer.disconnect();
+            resolve();
+          }
+        }).observe(result, { attributes: true, attributeFilter: ['aria-busy'] });
+      });
+      field.value = String(Number(field.value) + 1);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      await answered;
+      document.body.getBoundingClientRect(); // the style and layout the frame needs
+      times.push(performance.now() - started);
+    }
+    return times;
+  });
+  figures.keystroke.push(coldKey);
+  figures.warmKeystroke.push(median(later));
+  await context.close();
 }
 await site.stop();
 floorServer.server.close();
@@ -147,6 +182,8 @@ row('site, first visit', siteBytes, median(figures.site));
 row('floor page', floorBytes, median(figures.floor));
 row('site, repeat visit (worker)', 0, median(figures.repeat));
 console.log(`ratio to the floor: ${(median(figures.site) / median(figures.floor)).toFixed(2)}`);
-console.log(`level-12 plan, owned everywhere, one keystroke: first ${median(figures.keystroke).toFixed(1)} ms, `
-  + `later ${median(figures.warmKeystroke).toFixed(1)} ms`);
+if (figures.keystroke.length > 0) {
+  console.log(`level-12 plan, owned everywhere, keystroke to its plan shown: first ${median(figures.keystroke).toFixed(1)} ms, `
+    + `later ${median(figures.warmKeystroke).toFixed(1)} ms`);
+}
 console.log(`(${runs} runs each, alternating, fresh browser context each run, medians)`);

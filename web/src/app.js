@@ -107,7 +107,9 @@ async function start() {
   }
   // The calculators answer from here on: the moment of the first report.
   document.body.dataset.readyAt = String(performance.now());
-  startPlanner(document.getElementById('panel-plan'), library);
+  // The planner starts once the calculators have shown they can answer: a
+  // press of "РАСЧЕТ" at that moment comes first.
+  requestAnimationFrame(() => setTimeout(() => startPlanner(document.getElementById('panel-plan'), library)));
 }
 
 start();

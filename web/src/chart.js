@@ -25,6 +25,13 @@ const loadLibrary = () => {
   return library;
 };
 
+// The level axis's labels for `levels` across `width` CSS pixels: every
+// level where there is room, else every other one.
+export function levelLabels(levels, width) {
+  const roomy = width / levels.length >= MIN_LABEL_SPACING;
+  return levels.map((level) => (roomy || level % 2 === 1 ? String(level) : ''));
+}
+
 export class CostChart {
   constructor(host) {
     this.host = host;
@@ -88,10 +95,7 @@ export class CostChart {
           // for it, else every other one (on a phone "10", "11" and "12"
           // would run together).
           splits: () => levels,
-          values: (plot, splits) => {
-            const roomy = plot.bbox.width / devicePixelRatio / splits.length >= MIN_LABEL_SPACING;
-            return splits.map((level) => (roomy || level % 2 === 1 ? String(level) : ''));
-          },
+          values: (plot, splits) => levelLabels(splits, plot.bbox.width / devicePixelRatio),
         },
         {
           label: 'Цена одной штуки',

@@ -133,10 +133,9 @@ export async function initPlanner(panel, planner) {
     clearTimeout(announceTimer);
     announceTimer = setTimeout(() => { announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
   };
-  // Plans the fields on show. `edited`: the player changed them (the
-  // player's own are then stored); `typing`: by typing, so the address
+  // Plans the fields on show; `typing`: the player is typing, so the address
   // follows once typing pauses.
-  const update = async ({ edited = false, typing = false } = {}) => {
+  const update = async ({ typing = false } = {}) => {
     const given = fields();
     drawChart(given);
     performance.mark('vendrel:plan');
@@ -161,9 +160,11 @@ export async function initPlanner(panel, planner) {
       settle(loose.join(' ') || FIX_FIELDS, '');
       return;
     }
-    if (link === null) {
+    // The address of the player's own plan, so that reopening it is not taken
+    // for a friend's link.
+    if (link === null && values.ownLink !== answer.link) {
       values.ownLink = answer.link;
-      if (edited) save();
+      save();
     }
     putInAddress(answer.link, typing);
     if (answer.shortage !== undefined) {
@@ -205,11 +206,16 @@ export async function initPlanner(panel, planner) {
       showFields();
     } else {
       const edited = readForm(form, fields(), levels);
-      if (link === null) values.own[values.family] = edited;
-      else link = edited;
+      if (link === null) {
+        // Kept as typed, a mistake included: the player's values are theirs.
+        values.own[values.family] = edited;
+        save();
+      } else {
+        link = edited;
+      }
       showUse(form, edited, rules);
     }
-    update({ edited: true, typing: true });
+    update({ typing: true });
   });
   form.addEventListener('submit', (event) => event.preventDefault());
   panel.addEventListener('tabshow', () => update());
@@ -230,7 +236,8 @@ export async function initPlanner(panel, planner) {
   $(panel, '#plan-own').addEventListener('click', () => {
     link = null;
     showFields();
-    update({ edited: true });
+    save();
+    update();
     form.querySelector('input, select').focus();
   });
   $(panel, '#plan-keep').addEventListener('click', () => {
@@ -238,14 +245,16 @@ export async function initPlanner(panel, planner) {
     values.family = link.family;
     link = null;
     showFields();
-    update({ edited: true });
+    save();
+    update();
     form.querySelector('input, select').focus();
   });
   $(panel, '#plan-fits-use').addEventListener('click', () => {
     const target = link ?? values.own[values.family];
     Object.assign(target, { count: $(panel, '#plan-fits-use').dataset.count, budget: '' });
     showFields();
-    update({ edited: true });
+    save();
+    update();
     $(panel, '#plan-count').focus();
   });
   $(panel, '#plan-result').addEventListener('change', (event) => {

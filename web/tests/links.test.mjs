@@ -9,7 +9,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calc, settled, start } from './browser.mjs';
+import { calc, paste, settled, start } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -175,4 +175,18 @@ test('typing rewrites the address once it pauses, unless the player has left the
   await page.getByRole('tab', { name: 'Шары дракона' }).click();
   await page.waitForTimeout(1000);
   assert.equal(new URL(page.url()).hash, '');
+});
+
+test('the player\'s values are kept as typed, a mistake included, and their own plan reopens as theirs', async () => {
+  const page = await site.open();
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  await settled(page);
+  await paste(page, field(page, 'Цена, ур. 2'), '1.5');
+  await settled(page);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  await settled(page);
+  assert.equal(await field(page, 'Цена, ур. 2').inputValue(), '1.5');
+  assert.equal(await field(page, 'Цена, ур. 2').getAttribute('aria-invalid'), 'true');
+  assert.ok(await page.getByText('Это план из ссылки. Ваши значения не изменены.').isHidden());
 });
