@@ -76,8 +76,8 @@ int ReadFields(const val& given, vendrel::calc::PlanFields& base)
     const val family = given["family"];
     const Family* chosen = family.isString() ? FamilyByName(family.as<std::string>()) : nullptr;
     chosen != nullptr ? void(base.family = chosen) : void(++wrong);
-    for (const auto& [name, text] : {std::pair{"level", &base.level}, std::pair{"count", &base.count},
-                                     std::pair{"budget", &base.budget}}) {
+    for (const auto& [name, text] :
+         {std::pair{"level", &base.level}, std::pair{"count", &base.count}, std::pair{"budget", &base.budget}}) {
         const val value = given[name];
         value.isString() ? void(*text = value.as<std::string>()) : void(++wrong);
     }
@@ -121,10 +121,10 @@ val Rules()
     rules.set("family", std::string(kPlanDefaults.family));
     rules.set("defaults", defaults);
     val titles = val::object();
-    for (const auto& [name, field] : {std::pair{"level", Field::Level}, std::pair{"count", Field::Count},
-                                      std::pair{"budget", Field::Budget}, std::pair{"price", Field::Price},
-                                      std::pair{"owned", Field::Owned}, std::pair{"sell", Field::Sell},
-                                      std::pair{"want", Field::Want}}) {
+    for (const auto& [name, field] :
+         {std::pair{"level", Field::Level}, std::pair{"count", Field::Count}, std::pair{"budget", Field::Budget},
+          std::pair{"price", Field::Price}, std::pair{"owned", Field::Owned}, std::pair{"sell", Field::Sell},
+          std::pair{"want", Field::Want}}) {
         titles.set(name, std::string(FieldTitle(field)));
     }
     rules.set("titles", titles);
@@ -143,8 +143,8 @@ val Rules()
     for (const auto& [name, text] :
          {std::pair{"noSteps", kNoSteps}, std::pair{"noShopping", kNoShopping}, std::pair{"byBudget", kByBudget},
           std::pair{"computing", kComputing}, std::pair{"linkNotice", kLinkNotice},
-          std::pair{"returnToOwn", kReturnToOwn}, std::pair{"keepLink", kKeepLink},
-          std::pair{"resetDone", kResetDone}, std::pair{"fault", kPlannerFault}}) {
+          std::pair{"returnToOwn", kReturnToOwn}, std::pair{"keepLink", kKeepLink}, std::pair{"resetDone", kResetDone},
+          std::pair{"fault", kPlannerFault}}) {
         texts.set(name, std::string(text));
     }
     rules.set("texts", texts);

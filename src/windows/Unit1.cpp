@@ -74,7 +74,9 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate(QObject* /*sender*/)
 {
     using namespace vendrel::calc;
-    const auto text = [](std::string_view digits) { return QString::fromLatin1(digits.data(), qsizetype(digits.size())); };
+    const auto text = [](std::string_view digits) {
+        return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    };
     ui_->Edit1->setText(text(kOrbPriceDefault));
     ui_->Edit2->setText(text(kOrbCountDefault));
     ui_->Edit3->setText(text(kStonePrice1Default));

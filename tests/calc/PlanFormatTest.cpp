@@ -207,8 +207,8 @@ TEST(PlanFormat, LevelTableOfAnOrder)
     request.wants = {{2, 1}, {3, 2}};
     const auto plan = MakePlan(request);
     const auto table = vendrel::calc::LevelTableOf(plan, " ", true);
-    EXPECT_EQ(table.titles, (std::vector<std::string>{"Уровень", "Нужно", "Цена", "Есть", "Из своих", "Купить", "Собрать",
-                                                      "Останется"}));
+    EXPECT_EQ(table.titles, (std::vector<std::string>{"Уровень", "Нужно", "Цена", "Есть", "Из своих", "Купить",
+                                                      "Собрать", "Останется"}));
     ASSERT_EQ(table.rows.size(), 3U);
     EXPECT_EQ(table.rows[1][1], "1");
     EXPECT_EQ(table.rows[2][1], "2");

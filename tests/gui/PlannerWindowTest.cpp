@@ -304,7 +304,8 @@ private slots:
         price->setFocus();
         QTest::keyClicks(price, QStringLiteral("12a"));
         QCOMPARE(price->property("invalid").toBool(), true);
-        QCOMPARE(price->toolTip(), QStringLiteral("Нужно число от 0 до 2\u00A0147\u00A0483\u00A0647; цифры можно разделять пробелами"));
+        QCOMPARE(price->toolTip(),
+                 QStringLiteral("Нужно число от 0 до 2\u00A0147\u00A0483\u00A0647; цифры можно разделять пробелами"));
         QVERIFY(window->Controls().statusLabel->text().startsWith(QStringLiteral("Цена, ур. 3: ")));
         QTest::keyClick(price, Qt::Key_Backspace);
         QTest::keyClick(price, Qt::Key_Down);
