@@ -126,7 +126,9 @@ export async function initPlanner(panel, planner) {
   let announceTimer = 0;
   let busyTimer = 0;
   const computePlan = latestOnly((given) => planner.call('plan', given));
+  // The answer is shown: its summary, its text for copying, and no longer busy.
   const settle = (summary, text) => {
+    result.setAttribute('aria-busy', 'false');
     planText = text;
     setText($(panel, '#plan-summary'), summary);
     $(panel, '#copy-plan').disabled = planText === '';
@@ -146,7 +148,6 @@ export async function initPlanner(panel, planner) {
     if (outcome === null) return; // a newer request is on its way
     clearTimeout(busyTimer);
     setText(status, '');
-    result.setAttribute('aria-busy', 'false');
     const answer = outcome.value ?? { error: String(outcome.error) };
     const loose = markProblems(form, answer.problems ?? []);
     if (answer.error !== undefined || answer.invalid) {
@@ -198,6 +199,7 @@ export async function initPlanner(panel, planner) {
 
   form.addEventListener('input', (event) => {
     if (!shown()) return;
+    setText($(panel, '#plan-link-error'), ''); // a damaged link's message is answered by the edit
     if (event.target.name === 'family') {
       // Another family shows the player's own values of it.
       link = null;
