@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { start } from './browser.mjs';
+import { settled, start } from './browser.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const TABS = ['Шары дракона', 'Камни и яшма', 'Планировщик'];
@@ -39,6 +39,19 @@ const STATES = [
   ['Планировщик', 'an invalid field and no plan', async (page) => {
     await page.getByLabel('Количество', { exact: true }).fill('');
   }],
+  ['Планировщик', 'an order, its checklist begun and the done lines shown', async (page) => {
+    await page.getByRole('checkbox', { name: 'Заказ из нескольких уровней' }).check();
+    await page.getByLabel('Нужно, ур. 5', { exact: true }).fill('2');
+    await settled(page);
+    await page.locator('#plan-steps input').first().check();
+    await page.getByRole('button', { name: 'Показать сделанное' }).click();
+  }],
+  ['Планировщик', 'a friend\'s link, and a damaged one', async (page) => {
+    await page.evaluate(() => { location.hash = '#plan&f=stone&l=6&n=2&p1=530'; });
+    await page.getByRole('button', { name: 'Вернуть мои значения' }).waitFor();
+    await page.evaluate(() => { location.hash = '#plan&f=gem'; });
+    await page.getByRole('alert').filter({ hasText: 'Ссылка на план испорчена' }).waitFor();
+  }],
 ];
 
 test('no accessibility violations on any tab, in any state', async () => {
@@ -48,6 +61,7 @@ test('no accessibility violations on any tab, in any state', async () => {
     await page.addScriptTag({ path: axePath });
     await page.getByRole('tab', { name: tab }).click();
     await reach(page);
+    if (tab === 'Планировщик') await settled(page);
     const { violations } = await page.evaluate(() => window.axe.run(document));
     assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${tab}: ${state}`);
   }
