@@ -61,7 +61,12 @@ test('no accessibility violations on any tab, in any state', async () => {
     await page.addScriptTag({ path: axePath });
     await page.getByRole('tab', { name: tab }).click();
     await reach(page);
-    if (tab === 'Планировщик') await settled(page);
+    if (tab === 'Планировщик') {
+      // The plan and the chart (its cost table comes from the worker apart).
+      await settled(page);
+      await page.locator('#plan-chart canvas, #plan-chart-message:not([hidden])').first().waitFor();
+      await page.locator('#plan-costs-table tbody tr').first().waitFor({ state: 'attached' });
+    }
     const { violations } = await page.evaluate(() => window.axe.run(document));
     assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${tab}: ${state}`);
   }
