@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,17 @@ val Strings(const std::vector<std::string>& texts)
     }
     return array;
 }
+
+// The page's name of each field, as in its element ids and the binding's answers.
+constexpr std::array<std::pair<const char*, vendrel::calc::Field>, 7> kFieldKeys{{
+    {"level", vendrel::calc::Field::Level},
+    {"count", vendrel::calc::Field::Count},
+    {"budget", vendrel::calc::Field::Budget},
+    {"price", vendrel::calc::Field::Price},
+    {"owned", vendrel::calc::Field::Owned},
+    {"sell", vendrel::calc::Field::Sell},
+    {"want", vendrel::calc::Field::Want},
+}};
 
 // The form's fields as the page keeps them: {family, level, count, budget,
 // valued, ordered, prices, owned, sell, wants}, each per-level value an array
@@ -120,24 +132,21 @@ val Rules()
     rules.set("families", families);
     rules.set("family", std::string(kPlanDefaults.family));
     rules.set("defaults", defaults);
+    // Each field's title, and each per-level field's name as a screen reader
+    // announces it ("Цена, ур. 3"), levels 1..12.
     val titles = val::object();
-    for (const auto& [name, field] :
-         {std::pair{"level", Field::Level}, std::pair{"count", Field::Count}, std::pair{"budget", Field::Budget},
-          std::pair{"price", Field::Price}, std::pair{"owned", Field::Owned}, std::pair{"sell", Field::Sell},
-          std::pair{"want", Field::Want}}) {
-        titles.set(name, std::string(FieldTitle(field)));
+    val names = val::object();
+    for (const auto& [key, field] : kFieldKeys) {
+        titles.set(key, std::string(FieldTitle(field)));
+        if (field == Field::Price || field == Field::Owned || field == Field::Sell || field == Field::Want) {
+            std::vector<std::string> perLevel;
+            for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+                perLevel.push_back(FieldName(field, level));
+            }
+            names.set(key, Strings(perLevel));
+        }
     }
     rules.set("titles", titles);
-    // Each per-level field's name, as a screen reader announces it: levels 1..12.
-    val names = val::object();
-    for (const auto& [name, field] : {std::pair{"price", Field::Price}, std::pair{"owned", Field::Owned},
-                                      std::pair{"sell", Field::Sell}, std::pair{"want", Field::Want}}) {
-        std::vector<std::string> perLevel;
-        for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-            perLevel.push_back(FieldName(field, level));
-        }
-        names.set(name, Strings(perLevel));
-    }
     rules.set("names", names);
     val texts = val::object();
     for (const auto& [name, text] :
@@ -237,24 +246,12 @@ val PlanView(const vendrel::calc::Plan& plan)
 
 std::string FieldKey(vendrel::calc::Field field)
 {
-    using vendrel::calc::Field;
-    switch (field) {
-    case Field::Level:
-        return "level";
-    case Field::Count:
-        return "count";
-    case Field::Budget:
-        return "budget";
-    case Field::Price:
-        return "price";
-    case Field::Owned:
-        return "owned";
-    case Field::Sell:
-        return "sell";
-    case Field::Want:
-        break;
+    for (const auto& [key, known] : kFieldKeys) {
+        if (known == field) {
+            return key;
+        }
     }
-    return "want";
+    return {};
 }
 
 // The plan for the form's fields (FieldsValue's shape), or why there is
@@ -337,19 +334,12 @@ val CostTable(const val& given)
         result.set("invalid", true);
         return result;
     }
-    Prices prices{};
-    for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-        const std::string& text = fields.prices[At(level)];
-        if (text.empty()) {
-            continue;
-        }
-        prices[At(level)] = ParseTypedNumber(text, kPlanNumbers);
-        if (!prices[At(level)]) {
-            result.set("invalid", true);
-            return result;
-        }
+    const std::optional<Prices> prices = ReadPrices(fields);
+    if (!prices) {
+        result.set("invalid", true);
+        return result;
     }
-    const vendrel::calc::CostTable table = MakeCostTable(*fields.family, prices);
+    const vendrel::calc::CostTable table = MakeCostTable(*fields.family, *prices);
     std::vector<std::string> titles{std::string(kCheapestTitle)};
     for (const ReferenceRoute& route : fields.family->routes) {
         titles.push_back(RouteTitle(route.from));

@@ -83,6 +83,18 @@ FieldsReading ReadPlanFields(const PlanFields& fields, std::string_view separato
     return reading;
 }
 
+std::optional<Prices> ReadPrices(const PlanFields& fields)
+{
+    Prices prices{};
+    std::vector<FieldProblem> problems;
+    ReadColumn(fields.prices, Field::Price, kMinItemLevel, std::string(), problems,
+               [&](int level, std::int64_t price) { prices[At(level)] = price; });
+    if (!problems.empty()) {
+        return std::nullopt;
+    }
+    return prices;
+}
+
 std::string_view FieldTitle(Field field)
 {
     switch (field) {

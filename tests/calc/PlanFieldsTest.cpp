@@ -100,4 +100,19 @@ TEST(PlanFields, MakesTheRequestThePlannerIsAskedFor)
     EXPECT_EQ(reopened.wants[10], "1");
 }
 
+// The chart reads the prices alone: other fields' mistakes do not matter.
+TEST(PlanFields, ReadsThePricesAlone)
+{
+    PlanFields fields = Defaults();
+    fields.count = "x";
+    fields.prices[5] = "60 000";
+    const auto prices = vendrel::calc::ReadPrices(fields);
+    ASSERT_TRUE(prices);
+    EXPECT_EQ((*prices)[1], 1000);
+    EXPECT_EQ((*prices)[5], 60000);
+    EXPECT_FALSE((*prices)[2]);
+    fields.prices[3] = "1.5";
+    EXPECT_FALSE(vendrel::calc::ReadPrices(fields));
+}
+
 } // namespace

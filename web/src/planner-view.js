@@ -32,27 +32,23 @@ function items(list, texts) {
   texts.forEach((text, i) => setText(list.children[i], text));
 }
 
-// A tick box for one line of the checklist, named by the line's sentence.
-function tickBox(index, name) {
-  const box = document.createElement('input');
-  box.type = 'checkbox';
-  box.dataset.index = String(index);
-  box.setAttribute('aria-label', name);
-  return box;
+// A tick box for one line of the checklist; its line's place in the
+// checklist is set as the plan is drawn.
+function tickBox() {
+  return Object.assign(document.createElement('input'), { type: 'checkbox' });
 }
 
 function showSteps(list, steps) {
   resize(list, steps.length, () => {
     const item = document.createElement('li');
     const label = document.createElement('label');
-    label.append(tickBox(0, ''), document.createElement('span'));
+    label.append(tickBox(), document.createElement('span')); // named by its label
     item.append(label);
     return item;
   });
   steps.forEach((step, i) => {
     const box = list.children[i].querySelector('input');
     box.dataset.index = String(i);
-    box.removeAttribute('aria-label'); // named by its label
     setText(list.children[i].querySelector('span'), step);
   });
 }
@@ -61,7 +57,7 @@ function showShopping(body, shopping, first) {
   fillRows(body, shopping.map((purchase) => [String(purchase.level), purchase.count, purchase.price, purchase.cost]), 1);
   shopping.forEach((purchase, i) => {
     const cell = body.rows[i].cells[0];
-    const box = cell.firstElementChild ?? cell.appendChild(tickBox(0, ''));
+    const box = cell.firstElementChild ?? cell.appendChild(tickBox());
     box.dataset.index = String(first + i);
     box.setAttribute('aria-label', purchase.sentence);
   });

@@ -235,29 +235,26 @@ export async function initPlanner(panel, planner) {
     await openLink(location.hash);
     showTab();
   });
-  $(panel, '#plan-own').addEventListener('click', () => {
-    link = null;
+  // A button changed the values: shown, kept and planned, focus on `next`.
+  const changed = (next) => {
     showFields();
     save();
     update();
-    form.querySelector('input, select').focus();
+    next.focus();
+  };
+  $(panel, '#plan-own').addEventListener('click', () => {
+    link = null;
+    changed(form.querySelector('input, select'));
   });
   $(panel, '#plan-keep').addEventListener('click', () => {
     values.own[link.family] = link;
     values.family = link.family;
     link = null;
-    showFields();
-    save();
-    update();
-    form.querySelector('input, select').focus();
+    changed(form.querySelector('input, select'));
   });
   $(panel, '#plan-fits-use').addEventListener('click', () => {
-    const target = link ?? values.own[values.family];
-    Object.assign(target, { count: $(panel, '#plan-fits-use').dataset.count, budget: '' });
-    showFields();
-    save();
-    update();
-    $(panel, '#plan-count').focus();
+    Object.assign(fields(), { count: $(panel, '#plan-fits-use').dataset.count, budget: '' });
+    changed($(panel, '#plan-count'));
   });
   $(panel, '#plan-result').addEventListener('change', (event) => {
     const index = event.target.dataset?.index;

@@ -65,12 +65,27 @@ test('Chromium reports the app installable, from a manifest with its icons', asy
   }
 });
 
-test('a new version is fetched in the background and announced in one line', async () => {
+// The copied site's next version: its worker rewritten for the files as they now are.
+const publish = (copy) => execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
+
+// Runs `body` on a copy of the built site, served on its own, in a fresh
+// browser context; the copy is where a next version is published.
+async function withCopiedSite(body) {
   const copy = await mkdtemp(join(tmpdir(), 'vendrel-site-'));
   await cp(SITE, copy, { recursive: true });
   const { server, url } = await serve(copy);
   const context = await site.browser.newContext();
   try {
+    await body({ copy, url, context });
+  } finally {
+    await context.close();
+    server.close();
+    await rm(copy, { recursive: true, force: true });
+  }
+}
+
+test('a new version is fetched in the background and announced in one line', async () => {
+  await withCopiedSite(async ({ copy, url, context }) => {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForSelector('body[data-ready="true"]');
@@ -80,26 +95,18 @@ test('a new version is fetched in the background and announced in one line', asy
     // The next version of the site: one file changed, its worker rewritten.
     const style = join(copy, 'app.css');
     await writeFile(style, `${await readFile(style, 'utf8')}\n/* next */\n`);
-    execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
+    publish(copy);
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     await page.getByText('Вышла новая версия: она откроется при следующем запуске.').waitFor();
     // The open page keeps its own version's files until the next start.
     const caches = await page.evaluate(() => caches.keys());
     assert.equal(caches.length, 2, caches.join(' '));
-  } finally {
-    await context.close();
-    server.close();
-    await rm(copy, { recursive: true, force: true });
-  }
+  });
 });
 
 test('an open page keeps loading its own version\'s files after the next version is published', async () => {
-  const copy = await mkdtemp(join(tmpdir(), 'vendrel-site-'));
-  await cp(SITE, copy, { recursive: true });
-  const { server, url } = await serve(copy);
-  const context = await site.browser.newContext();
-  try {
+  await withCopiedSite(async ({ copy, url, context }) => {
     const page = await context.newPage();
     const failures = [];
     page.on('pageerror', (error) => failures.push(String(error)));
@@ -113,7 +120,7 @@ test('an open page keeps loading its own version\'s files after the next version
     for (const name of ['plan-worker.js', 'uPlot.esm.js']) {
       await writeFile(join(copy, name), 'throw new Error("a file of the next version");\n');
     }
-    execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
+    publish(copy);
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await page.getByText('Вышла новая версия: она откроется при следующем запуске.').waitFor();
 
@@ -127,9 +134,5 @@ test('an open page keeps loading its own version\'s files after the next version
     await page.locator('#plan-chart canvas').waitFor();
     assert.match(await page.getByLabel('Итого').textContent(), /\d/);
     assert.deepEqual(failures, []);
-  } finally {
-    await context.close();
-    server.close();
-    await rm(copy, { recursive: true, force: true });
-  }
+  });
 });

@@ -19,6 +19,16 @@ after(() => site.stop());
 
 const field = (page, label) => page.getByLabel(label, { exact: true });
 
+// Opens `hash` in `page` (reloads it, for null) and waits for the planner's
+// tab to show its plan.
+async function openPlanner(page, hash) {
+  if (hash === null) await page.reload();
+  else await page.goto(site.url + hash);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  await settled(page);
+}
+
 async function values(page) {
   const texts = {};
   for (const label of ['Нужный уровень', 'Количество', 'Бюджет', 'Цена, ур. 1', 'Цена, ур. 2', 'Есть, ур. 3', 'Продать за, ур. 3']) {
@@ -61,9 +71,7 @@ test('a link shows what it names and nothing the recipient has stored', async ()
 
   for (const { name, hash, shown } of LINKS) {
     const page = await context.newPage();
-    await page.goto(site.url + hash);
-    await page.waitForSelector('body[data-ready="true"]');
-    await settled(page);
+    await openPlanner(page, hash);
     assert.equal(await page.getByRole('tab', { name: 'Планировщик' }).getAttribute('aria-selected'), 'true', name);
     assert.ok(await page.getByText('Это план из ссылки. Ваши значения не изменены.').isVisible(), name);
     assert.deepEqual(await values(page), shown, name);
@@ -71,16 +79,11 @@ test('a link shows what it names and nothing the recipient has stored', async ()
 
   // Without a link, the stored inputs come back.
   const again = await context.newPage();
-  await again.goto(site.url);
-  await again.waitForSelector('body[data-ready="true"]');
-  await again.getByRole('tab', { name: 'Планировщик' }).click();
-  await settled(again);
+  await openPlanner(again, '');
   assert.equal(await field(again, 'Цена, ур. 2').inputValue(), '999');
   assert.equal(await field(again, 'Количество').inputValue(), '55');
   // Reopened from its own address, the player's plan is not a friend's link.
-  await again.reload();
-  await again.waitForSelector('body[data-ready="true"]');
-  await settled(again);
+  await openPlanner(again, null);
   assert.equal(await field(again, 'Количество').inputValue(), '55');
   assert.ok(await again.getByText('Это план из ссылки. Ваши значения не изменены.').isHidden());
 });
@@ -91,9 +94,7 @@ test('a link\'s plan never overwrites the player\'s values unless the player kee
   await field(own, 'Цена, ур. 2').fill('999');
   await settled(own);
   const page = await own.context().newPage();
-  await page.goto(`${site.url}#plan&f=orb&l=5&n=2&p1=1200`);
-  await page.waitForSelector('body[data-ready="true"]');
-  await settled(page);
+  await openPlanner(page, '#plan&f=orb&l=5&n=2&p1=1200');
   // Edited, the link's plan changes; the player's own values do not.
   await field(page, 'Есть, ур. 3').fill('1');
   await settled(page);
@@ -106,15 +107,10 @@ test('a link\'s plan never overwrites the player\'s values unless the player kee
   assert.ok(await page.getByText('Это план из ссылки. Ваши значения не изменены.').isHidden());
 
   // Kept, the link's values become the player's own.
-  await page.goto(`${site.url}#plan&f=orb&l=5&n=2&p1=1200`);
-  await page.waitForSelector('body[data-ready="true"]');
-  await settled(page);
+  await openPlanner(page, '#plan&f=orb&l=5&n=2&p1=1200');
   await page.getByRole('button', { name: 'Оставить значения ссылки' }).click();
   await settled(page);
-  await page.goto(site.url);
-  await page.waitForSelector('body[data-ready="true"]');
-  await page.getByRole('tab', { name: 'Планировщик' }).click();
-  await settled(page);
+  await openPlanner(page, '');
   assert.equal(await field(page, 'Цена, ур. 1').inputValue(), '1200');
   assert.equal(await field(page, 'Цена, ур. 2').inputValue(), '');
   assert.equal(await page.getByLabel('Нужный уровень').inputValue(), '5');
@@ -183,9 +179,7 @@ test('the player\'s values are kept as typed, a mistake included, and their own 
   await settled(page);
   await paste(page, field(page, 'Цена, ур. 2'), '1.5');
   await settled(page);
-  await page.reload();
-  await page.waitForSelector('body[data-ready="true"]');
-  await settled(page);
+  await openPlanner(page, null);
   assert.equal(await field(page, 'Цена, ур. 2').inputValue(), '1.5');
   assert.equal(await field(page, 'Цена, ур. 2').getAttribute('aria-invalid'), 'true');
   assert.ok(await page.getByText('Это план из ссылки. Ваши значения не изменены.').isHidden());

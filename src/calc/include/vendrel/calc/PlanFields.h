@@ -59,6 +59,10 @@ struct FieldsReading {
 // the messages are grouped with `separator`.
 FieldsReading ReadPlanFields(const PlanFields& fields, std::string_view separator);
 
+// The prices alone, read as ReadPlanFields reads them (what a chart of the
+// unit costs needs); none when any price is not a number of its range.
+std::optional<Prices> ReadPrices(const PlanFields& fields);
+
 // What a new planner shows for a family: the defaults of Numbers.h.
 PlanFields DefaultPlanFields(const Family& family);
 
