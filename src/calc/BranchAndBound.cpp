@@ -196,6 +196,84 @@ std::optional<MergeSolution> SettleWithin(const MergeProgram& program, const Mer
     return solution;
 }
 
+// Each level's cheapest way to one item made fresh from the market, in money
+// (owned items left aside): bought, or merged from items so made.
+UnitCosts MarketUnitCosts(const MergeProgram& program)
+{
+    Prices prices{};
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        prices[At(level)] = program.offers[At(level)].price;
+    }
+    const Family family{"", "", program.recipes, {}};
+    return CheapestUnitCosts(family, prices);
+}
+
+// Adds `count` items of `level` to a plan, made fresh from the market by
+// each level's cheapest way (MarketUnitCosts).
+void MakeFresh(const MergeProgram& program, const UnitCosts& units, int level, const Exact& count,
+               MergeSolution& solution)
+{
+    const std::size_t at = At(level);
+    if (units[at].source == Source::Buy) {
+        solution.bought[at] += count;
+        return;
+    }
+    solution.merged[at] += count;
+    for (const Ingredient& ingredient : (*program.recipes)[at].Items()) {
+        MakeFresh(program, units, ingredient.level, count * ingredient.count, solution);
+    }
+}
+
+// A plan within the money limit, with the money it leaves spent on items
+// made fresh from the market, each standing in for an owned item whose sale
+// value is more than the item costs to make: the owned items that save the
+// most per coin first. Every exchange lowers the cost, so the plan is never
+// worse; the search only bounds by it.
+MergeSolution SpendLeft(const MergeProgram& program, MergeSolution solution)
+{
+    const UnitCosts units = MarketUnitCosts(program);
+    std::vector<int> levels;
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        const std::size_t at = At(level);
+        if (solution.used[at] > 0 && units[at].cost && program.offers[at].ownedValue > *units[at].cost) {
+            levels.push_back(level);
+        }
+    }
+    if (levels.empty()) {
+        return solution;
+    }
+    // Saving per coin: (sale value - cost to make) / cost to make, largest
+    // first; items that cost nothing to make before all.
+    std::sort(levels.begin(), levels.end(), [&](int a, int b) {
+        const Exact& costA = *units[At(a)].cost;
+        const Exact& costB = *units[At(b)].cost;
+        return (program.offers[At(a)].ownedValue - costA) * costB > (program.offers[At(b)].ownedValue - costB) * costA;
+    });
+    Exact left = Exact(*program.moneyLimit) - solution.Money();
+    for (const int level : levels) {
+        const std::size_t at = At(level);
+        const Exact& cost = *units[at].cost;
+        const Exact count = cost == 0 ? solution.used[at] : std::min(solution.used[at], left / cost);
+        if (count == 0) {
+            continue;
+        }
+        solution.used[at] -= count;
+        MakeFresh(program, units, level, count, solution);
+        left -= count * cost;
+    }
+    solution.ownedCost = 0;
+    solution.cost = 0;
+    solution.merges = 0;
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        const std::size_t at = At(level);
+        solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
+        solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
+        solution.merges += solution.merged[at];
+    }
+    solution.cost += solution.ownedCost;
+    return solution;
+}
+
 // With a money limit, the search for the best plan within it is a knapsack
 // at heart and may take very many nodes when the relaxation spends the last
 // coins fractionally; it stops after this many, with the best plan found and
@@ -347,8 +425,11 @@ private:
 
     void Accept(MergeSolution solution)
     {
-        if (Limited() && solution.Money() > *program_.moneyLimit) {
-            return;
+        if (Limited()) {
+            if (solution.Money() > *program_.moneyLimit) {
+                return;
+            }
+            solution = SpendLeft(program_, std::move(solution));
         }
         Ranks ranks = RanksOf(program_, solution, weight_);
         if (!bound_ || ranks < *bound_) {
@@ -388,12 +469,7 @@ template <typename Num> bool RelaxationAffordable(const MergeProgram& money, std
 // Merge counts by each level's cheapest unit cost, from the top down.
 LevelValues UnitCostMerges(const MergeProgram& program)
 {
-    Prices prices{};
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        prices[At(level)] = program.offers[At(level)].price;
-    }
-    const Family family{"", "", program.recipes, {}};
-    const UnitCosts units = CheapestUnitCosts(family, prices);
+    const UnitCosts units = MarketUnitCosts(program);
     LevelValues need{};
     LevelValues merged{};
     for (int level = program.top; level > kMinItemLevel; --level) {

@@ -3,6 +3,7 @@
 // solver (Z3, arbitrary-precision integers) on large ones. Neither may find a
 // plan that is cheaper, or as cheap with fewer merges.
 
+#include "vendrel/calc/PlanLink.h"
 #include "vendrel/calc/Planner.h"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,26 @@ TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
             EXPECT_FALSE(SolvedByZ3(request, Times(wants, plan.units + 1), request.budget)) << Describe(request);
         }
     }
+}
+
+// A stone budget that leaves 1 113 475 unspent when level-7 stones are taken
+// from the owned ones (each worth 2 147 483 644): making 3 313 of them from
+// bought level-6 stones instead is much cheaper. The search needs that plan
+// early to prove its answer within its work limit.
+TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
+{
+    const auto link = vendrel::calc::ReadPlanLink(
+        "#plan&f=stone&l=12&n=30&b=2147483647&v=1&p1=510&p2=2147483644&p3=3&p5=48&p6=84&p9=9072&p12=1511985837"
+        "&h1=525&h2=153087317&h3=2&h4=6&h5=2&h6=2147483646&h7=283922825&h8=36&h9=12012&h12=50"
+        "&s1=40&s4=7&s6=24&s7=2147483644&s8=2147483644&s11=2147483647&s12=2147483646");
+    ASSERT_TRUE(link.link) << link.error;
+    const PlanRequest request = vendrel::calc::RequestOf(*link.link);
+    const Plan plan = MakePlan(request);
+    EXPECT_FALSE(plan.unproven);
+    const std::optional<Ranks> best =
+        SolvedByZ3(request, Times(vendrel::calc::WantsOf(request), plan.units), request.budget);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(*best, RanksOf(plan));
 }
 
 } // namespace
