@@ -14,24 +14,29 @@ before(async () => {
 });
 after(() => site.stop());
 
-// The last of the hostile plans the benchmark times: a stone budget the exact
-// planner needs about half a second for in the page's module.
+// The slowest of the hostile plans the benchmark times (bench/hostile-plans.txt):
+// an orb budget the exact planner needs about 0.2 s for in the page's module.
 const HOSTILE = (await readFile(new URL('../../bench/hostile-plans.txt', import.meta.url), 'utf8'))
-  .split('\n').filter((line) => line.startsWith('#plan')).at(-1);
+  .split('\n').find((line) => line.startsWith('#plan&f=orb&l=11&n=25&b=2147483647'));
 // A main-thread task longer than this is one a player notices.
 const LONG_TASK_MS = 50;
 
-test('typing into a hostile budget plan leaves the page\'s main thread free, and says the plan is being computed', async () => {
+// Notes in the page whether "считаю…" was ever shown.
+function watchBusy() {
+  window.busyShown = false;
+  const status = document.getElementById('plan-status');
+  new MutationObserver(() => { window.busyShown ||= status.textContent === 'считаю…'; })
+    .observe(status, { childList: true, characterData: true, subtree: true });
+}
+
+test('typing into a hostile budget plan leaves the page\'s main thread free', async () => {
+  assert.ok(HOSTILE);
   const page = await site.open(HOSTILE);
   await settled(page);
   await page.evaluate(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
       .observe({ type: 'longtask' });
-    window.busyShown = false;
-    const status = document.getElementById('plan-status');
-    new MutationObserver(() => { window.busyShown ||= status.textContent === 'считаю…'; })
-      .observe(status, { childList: true, characterData: true, subtree: true });
   });
   const budget = page.getByLabel('Бюджет', { exact: true });
   await budget.focus();
@@ -42,9 +47,28 @@ test('typing into a hostile budget plan leaves the page\'s main thread free, and
     await page.waitForTimeout(40);
   }
   await settled(page);
-  const { longTasks, busyShown } = await page.evaluate(() => ({ longTasks: window.longTasks, busyShown: window.busyShown }));
+  const longTasks = await page.evaluate(() => window.longTasks);
   assert.deepEqual(longTasks.filter((ms) => ms > LONG_TASK_MS), []);
-  assert.ok(busyShown, 'a plan that takes long says "считаю…"');
+  assert.match(await page.getByLabel('Итого').textContent(), /\d/);
+  assert.deepEqual(page.failures, []);
+});
+
+test('a plan that takes long says it is being computed, until its answer is shown', async () => {
+  const page = await site.open('#plan&f=orb&l=7&n=1&p1=1000');
+  await settled(page);
+  await page.evaluate(watchBusy);
+  // Every plan's answer held back for longer than the page waits before it
+  // says that it is computing.
+  await page.evaluate(() => {
+    const { planner } = window.vendrel;
+    const call = planner.call.bind(planner);
+    planner.call = (name, ...args) => (name === 'plan'
+      ? new Promise((resolve) => { setTimeout(resolve, 400); }).then(() => call(name, ...args))
+      : call(name, ...args));
+  });
+  await page.getByLabel('Количество', { exact: true }).fill('2');
+  await settled(page);
+  assert.ok(await page.evaluate(() => window.busyShown), 'a plan that takes long says "считаю…"');
   assert.equal(await page.locator('#plan-status').textContent(), '');
   assert.match(await page.getByLabel('Итого').textContent(), /\d/);
   assert.deepEqual(page.failures, []);
