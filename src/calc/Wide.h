@@ -22,10 +22,29 @@ public:
 
     friend Wide operator+(Wide a, Wide b) { return Checked(__builtin_add_overflow(a.value_, b.value_, &a.value_), a); }
     friend Wide operator-(Wide a, Wide b) { return Checked(__builtin_sub_overflow(a.value_, b.value_, &a.value_), a); }
-    friend Wide operator*(Wide a, Wide b) { return Checked(__builtin_mul_overflow(a.value_, b.value_, &a.value_), a); }
+    friend Wide operator*(Wide a, Wide b)
+    {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (Narrow(a, x) && Narrow(b, y)) {
+            // Two 64-bit factors: their product always fits in 128 bits.
+            std::int64_t product = 0;
+            if (!__builtin_mul_overflow(x, y, &product)) {
+                return {product};
+            }
+            a.value_ = static_cast<Int128>(x) * y;
+            return a;
+        }
+        return Checked(__builtin_mul_overflow(a.value_, b.value_, &a.value_), a);
+    }
     friend Wide operator/(Wide a, Wide b)
     {
         CheckDivision(a, b);
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (Narrow(a, x) && Narrow(b, y) && y != -1) {
+            return {x / y};
+        }
         a.value_ /= b.value_;
         return a;
     }
@@ -54,6 +73,16 @@ public:
     }
 
 private:
+    // Whether the value fits in 64 bits, and the value so when it does. Most
+    // figures do: their products and quotients then take one machine
+    // instruction where 128-bit ones take a library call (always so in
+    // WebAssembly).
+    static bool Narrow(Wide value, std::int64_t& narrow)
+    {
+        narrow = static_cast<std::int64_t>(value.value_);
+        return narrow == value.value_;
+    }
+
     static Wide Checked(bool overflowed, Wide result)
     {
         if (overflowed) {

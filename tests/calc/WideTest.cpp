@@ -1,0 +1,65 @@
+#include "Wide.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using vendrel::calc::Exact;
+using vendrel::calc::Wide;
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+// Operands at the edges of 64 bits, where products and quotients leave the
+// one-instruction path for 128-bit arithmetic.
+const std::vector<std::int64_t> kEdges = {0,          1,           -1,   2,    -2,       3,       3037000499,
+                                          3037000500, -3037000500, kMax, kMin, kMax - 1, kMin + 1};
+
+// Wide figures past 64 bits, built from the edges.
+std::vector<Wide> Figures()
+{
+    std::vector<Wide> figures;
+    for (const std::int64_t value : kEdges) {
+        figures.emplace_back(value);
+        figures.push_back(Wide(value) * Wide(kMax));
+        figures.push_back(Wide(value) * Wide(kMin) + Wide(value));
+    }
+    return figures;
+}
+
+TEST(Wide, ProductsAndQuotientsAgreeWithExactArithmetic)
+{
+    const Exact limit = (Exact(1) << 127) - 1;
+    for (const Wide& a : Figures()) {
+        for (const Wide& b : Figures()) {
+            const Exact product = a.ToExact() * b.ToExact();
+            if (product > limit || product < -limit - 1) {
+                EXPECT_THROW(static_cast<void>(a * b), std::overflow_error) << a.ToExact() << " * " << b.ToExact();
+            } else {
+                EXPECT_EQ((a * b).ToExact(), product) << a.ToExact() << " * " << b.ToExact();
+            }
+            if (b == Wide(0)) {
+                EXPECT_THROW(static_cast<void>(a / b), std::domain_error);
+                continue;
+            }
+            // Exact truncates toward zero, as C++ does.
+            EXPECT_EQ((a / b).ToExact(), a.ToExact() / b.ToExact()) << a.ToExact() << " / " << b.ToExact();
+            EXPECT_EQ((a % b).ToExact(), a.ToExact() % b.ToExact()) << a.ToExact() << " % " << b.ToExact();
+        }
+    }
+}
+
+TEST(Wide, TheOneQuotientPast128BitsThrows)
+{
+    const Wide lowest = Wide(kMin) * Wide(kMin) * Wide(-2); // -2^127
+    EXPECT_EQ(lowest.ToExact(), -(Exact(1) << 127));
+    EXPECT_THROW(static_cast<void>(lowest / Wide(-1)), std::overflow_error);
+    EXPECT_EQ((Wide(kMin) / Wide(-1)).ToExact(), -Exact(kMin));
+}
+
+} // namespace
