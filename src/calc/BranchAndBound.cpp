@@ -8,6 +8,7 @@
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -280,6 +281,11 @@ MergeSolution SpendLeft(const MergeProgram& program, MergeSolution solution)
 // how much cheaper a better one could be at most.
 constexpr std::size_t kMaxLimitedNodes = 400;
 
+// A child node's relaxation is its parent's with one bound narrowed, and
+// takes a pivot or two from the parent's basis; should it take more than
+// this, it is built afresh instead.
+constexpr std::size_t kMaxNarrowingPivots = 64;
+
 // Depth first, the lower branch first; each node's relaxation bounds what
 // its plans can reach, and plans rounded from a fractional relaxation give
 // the search early incumbents to prune with. Without a money limit only the
@@ -300,7 +306,7 @@ public:
 
     std::optional<MergeSolution> Run()
     {
-        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt}};
+        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}}};
         std::size_t explored = 0;
         while (!pending.empty() && !(first_ && best_)) {
             if (Limited() && explored == kMaxLimitedNodes && best_) {
@@ -317,26 +323,63 @@ public:
             }
             const Pending node = std::move(pending.back());
             pending.pop_back();
-            Explore(node.bounds, pending);
+            Explore(node, pending);
             ++explored;
         }
         return best_;
     }
 
 private:
-    // A node still to explore, and the least cost its parent's relaxation
-    // allows it (with a money limit, where cost is a rank of its own).
+    // How a child node differs from its parent: one column's bounds
+    // narrowed, which its parent's solved relaxation takes in a few pivots.
+    struct Branch {
+        std::shared_ptr<const Relaxation<Num>> parent;
+        std::size_t column = 0;
+        bool raiseLow = false;
+        Num bound;
+    };
+
+    // A node still to explore, the least cost its parent's relaxation
+    // allows it (with a money limit, where cost is a rank of its own), and
+    // the branch that made it (none at the root).
     struct Pending {
         NodeBounds<Num> bounds;
         std::optional<Exact> lowestCost;
+        std::optional<Branch> branch;
     };
 
     bool Limited() const { return program_.moneyLimit.has_value(); }
 
-    void Explore(const NodeBounds<Num>& bounds, std::vector<Pending>& pending)
+    // The node's relaxation, solved: its parent's narrowed where that
+    // takes a few pivots, built afresh otherwise.
+    std::optional<Relaxation<Num>> Relax(const Pending& node) const
     {
-        Relaxation<Num> relaxation(program_, weight_, bounds);
+        if (node.branch) {
+            const Branch& branch = *node.branch;
+            Relaxation<Num> relaxation = *branch.parent;
+            switch (relaxation.Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots)) {
+            case Relaxation<Num>::Narrowed::Empty:
+                return std::nullopt;
+            case Relaxation<Num>::Narrowed::Solved:
+                relaxation.Solve(); // optimal already: a check that costs one look at each column
+                return relaxation;
+            case Relaxation<Num>::Narrowed::GaveUp:
+                break;
+            }
+        }
+        Relaxation<Num> relaxation(program_, weight_, node.bounds);
         relaxation.Solve();
+        return relaxation;
+    }
+
+    void Explore(const Pending& node, std::vector<Pending>& pending)
+    {
+        std::optional<Relaxation<Num>> solved = Relax(node);
+        if (!solved) {
+            return;
+        }
+        const auto shared = std::make_shared<const Relaxation<Num>>(std::move(*solved));
+        const Relaxation<Num>& relaxation = *shared;
         const RanksOn<Num> scaled = relaxation.ScaledRanks();
         if (scaled[Invalid] > 0 || !MayImprove(scaled, relaxation.Det())) {
             return;
@@ -368,12 +411,17 @@ private:
         const auto kind = static_cast<std::size_t>(column.kind);
         const Num floor = relaxation.Floor(*fractional);
         const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
-        NodeBounds<Num> up = bounds;
-        up.low[kind][At(column.level)] = floor + Num(1);
-        pending.push_back({std::move(up), lowest});
-        NodeBounds<Num> down = bounds;
-        down.high[kind][At(column.level)] = floor;
-        pending.push_back({std::move(down), lowest});
+        for (const bool raiseLow : {true, false}) {
+            // The upper branch is pushed first, so the lower is explored first.
+            Pending& child = pending.emplace_back(Pending{node.bounds, lowest, std::nullopt});
+            const Num bound = raiseLow ? floor + Num(1) : floor;
+            if (raiseLow) {
+                child.bounds.low[kind][At(column.level)] = bound;
+            } else {
+                child.bounds.high[kind][At(column.level)] = bound;
+            }
+            child.branch.emplace(Branch{shared, *fractional, raiseLow, bound});
+        }
     }
 
     bool MayImprove(const RanksOn<Num>& scaled, const Num& det) const

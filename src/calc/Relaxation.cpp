@@ -149,6 +149,7 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
         Pivot(row, initial[row]);
         row_[initial[row]] = row;
     }
+    entries_ = {}; // read only by the set-up: copies of a relaxation need not carry them
 }
 
 template <typename Num> int Relaxation<Num>::ReducedCostSign(std::size_t column) const
@@ -281,22 +282,122 @@ template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
         return true;
     }
 
+    Exchange(*row_[blocking], entering, leavesHigh);
+    return best->first != 0;
+}
+
+template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
+{
     // Re-express the right-hand side for the new set of non-basic values
-    // (the entering column leaves its bound, the blocking one takes one),
+    // (the entering column leaves its bound, the leaving one takes one),
     // then pivot.
-    const std::size_t row = *row_[blocking];
+    const std::size_t leaving = basic_[row];
     const Num from = NonbasicValue(entering);
     for (std::size_t r = 0; r < rows_; ++r) {
         MutableCell(r, columns_.size()) += Cell(r, entering) * from;
     }
-    MutableCell(row, columns_.size()) -= (leavesHigh ? *columns_[blocking].high : columns_[blocking].low) * det_;
+    MutableCell(row, columns_.size()) -= (leavesHigh ? *columns_[leaving].high : columns_[leaving].low) * det_;
     Pivot(row, entering);
-    row_[blocking] = std::nullopt;
-    atHigh_[blocking] = leavesHigh;
+    row_[leaving] = std::nullopt;
+    atHigh_[leaving] = leavesHigh;
     row_[entering] = row;
     atHigh_[entering] = false;
     basic_[row] = entering;
-    return best->first != 0;
+}
+
+template <typename Num> bool Relaxation<Num>::CanMove(std::size_t column) const
+{
+    const Column<Num>& c = columns_[column];
+    return !c.high || *c.high > c.low;
+}
+
+template <typename Num> std::optional<std::size_t> Relaxation<Num>::Infeasible() const
+{
+    std::optional<std::size_t> found;
+    for (std::size_t row = 0; row < rows_; ++row) {
+        const Column<Num>& column = columns_[basic_[row]];
+        const bool outside = Rhs(row) < column.low * det_ || (column.high && Rhs(row) > *column.high * det_);
+        if (outside && (!found || basic_[row] < basic_[*found])) {
+            found = row;
+        }
+    }
+    return found;
+}
+
+template <typename Num>
+typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, bool raiseLow, const Num& bound,
+                                                           std::size_t maxPivots)
+{
+    if (!row_[column]) {
+        throw std::logic_error("narrowing a non-basic column");
+    }
+    Column<Num>& narrowed = columns_[column];
+    if (raiseLow) {
+        narrowed.low = bound;
+    } else {
+        narrowed.high = bound;
+    }
+    if (narrowed.high && *narrowed.high < narrowed.low) {
+        return Narrowed::Empty;
+    }
+    // Bland's rule for the dual simplex: the lowest-numbered column outside
+    // its bounds leaves, and of the columns whose reduced costs allow it
+    // the one that reaches zero reduced cost first enters, the lowest-
+    // numbered on a tie. It cannot cycle.
+    for (std::size_t pivots = 0;; ++pivots) {
+        const std::optional<std::size_t> row = Infeasible();
+        if (!row) {
+            return Narrowed::Solved;
+        }
+        if (pivots == maxPivots) {
+            return Narrowed::GaveUp;
+        }
+        const Column<Num>& out = columns_[basic_[*row]];
+        // Below its lower bound the basic column must rise: a non-basic one
+        // moving in its direction raises it when their coefficient in the
+        // row has the opposite sign.
+        const bool rise = Rhs(*row) < out.low * det_;
+        std::optional<std::size_t> entering;
+        Num enteringCoefficient = 0;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (row_[c] || !CanMove(c)) {
+                continue;
+            }
+            const int direction = atHigh_[c] ? -1 : 1;
+            const Num coefficient = Cell(*row, c) * direction;
+            if (coefficient == 0 || (coefficient < 0) != rise) {
+                continue;
+            }
+            const Num magnitude = coefficient < 0 ? -coefficient : coefficient;
+            if (!entering || DualRatioBelow(c, direction, magnitude, *entering, enteringCoefficient)) {
+                entering = c;
+                enteringCoefficient = magnitude;
+            }
+        }
+        if (!entering) {
+            return Narrowed::Empty;
+        }
+        Exchange(*row, *entering, !rise);
+    }
+}
+
+// Whether column `a`, moved in `directionA` with `magnitudeA` as the size of
+// its coefficient in the leaving row, reaches zero reduced cost strictly
+// before the column `b` that was chosen: the ranks' rates per unit of the
+// leaving column compared in order.
+template <typename Num>
+bool Relaxation<Num>::DualRatioBelow(std::size_t a, int directionA, const Num& magnitudeA, std::size_t b,
+                                     const Num& magnitudeB) const
+{
+    const int directionB = atHigh_[b] ? -1 : 1;
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const Num rateA = ReducedCost(rank, a) * directionA * magnitudeB;
+        const Num rateB = ReducedCost(rank, b) * directionB * magnitudeA;
+        if (rateA != rateB) {
+            return rateA < rateB;
+        }
+    }
+    return false;
 }
 
 template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)

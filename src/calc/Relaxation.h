@@ -54,6 +54,17 @@ public:
 
     void Solve();
 
+    // Narrows the bounds of a basic column of a solved relaxation (raises
+    // its lower bound, or lowers its upper one, to `bound`) and solves again
+    // from the basis it has, by the dual simplex: every pivot keeps the
+    // reduced costs optimal and brings a basic column that breaks its bounds
+    // onto them. A child node of the search costs a few pivots this way
+    // instead of a whole solve. Returns false when no point keeps the
+    // bounds; after `maxPivots` pivots it gives up, and the relaxation is
+    // then to be built afresh.
+    enum class Narrowed { Solved, Empty, GaveUp };
+    Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots);
+
     // The optimum's ranks times Det().
     RanksOn<Num> ScaledRanks() const;
     const Num& Det() const { return det_; }
@@ -93,6 +104,16 @@ private:
     bool FasterThan(std::size_t a, int directionA, std::size_t b, int directionB) const;
     // Returns whether the step moved the solution (a degenerate one does not).
     bool Step(std::size_t entering);
+    // Makes `entering` basic in `row`, whose column leaves at its upper bound
+    // or its lower one.
+    void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
+    // Whether a non-basic column can move off its bound: up from its lower
+    // bound, or down from its upper one.
+    bool CanMove(std::size_t column) const;
+    bool DualRatioBelow(std::size_t a, int directionA, const Num& magnitudeA, std::size_t b,
+                        const Num& magnitudeB) const;
+    // The row of the lowest-numbered basic column outside its bounds.
+    std::optional<std::size_t> Infeasible() const;
     void Pivot(std::size_t row, std::size_t column);
     // The scaled value (times det_) of a column at the current basis.
     Num ScaledValue(std::size_t column) const;
