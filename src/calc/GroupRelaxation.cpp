@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 // The group's elements are the residues, modulo the determinant D, of the
-// scaled basic values that must be whole: at most D of them, each a short
-// vector of numbers below D (below 2^12). They live in one flat open-address
-// table; Dijkstra's heap holds table slots, so nothing is allocated per
-// element.
+// scaled basic values: vectors of numbers below D (below 2^12). The group
+// has exactly D elements (every row has a unit column, so the columns span
+// every integer vector, and the basis spans a sublattice of index D). When
+// it is cyclic, as it mostly is, one weighted sum of the residues modulo D
+// numbers its elements 0..D-1 and a move adds a fixed amount to that number:
+// the search then needs no table at all. Otherwise the elements reached live
+// in one flat open-address table. Either way Dijkstra's heap holds element
+// numbers, so nothing is allocated per element.
 
 namespace vendrel::calc {
 
@@ -33,8 +39,124 @@ template <typename Num> struct Move {
     RanksOn<Num> cost{};
 };
 
+// The residues of the scaled basic values, what each move adds to them and
+// which rows must come out whole.
+struct Residues {
+    std::int64_t order = 0;
+    std::size_t width = 0;        // rows
+    std::vector<Residue> target;  // per row: the residue the moves must take away
+    std::vector<bool> whole;      // per row: whether its basic column must be whole
+    std::vector<Residue> steps;   // per move, per row
+    std::vector<Residue> columns; // per non-basic column, moving or not: its residues (they span the group)
+
+    const Residue* Step(std::size_t move) const { return &steps[move * width]; }
+
+    // Whether the residues `at` leave every row that must be whole whole.
+    bool Reaches(const Residue* at) const
+    {
+        for (std::size_t row = 0; row < width; ++row) {
+            if (whole[row] && at[row] != target[row]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The group as numbers 0..D-1: the element with residues r is
+// sum(weight[row] * r[row]) mod D, and element k has the residues k * unit.
+// Exists when that sum takes D values on the group, that is when the sums of
+// the spanning residues have no common factor with D.
+class CyclicGroup {
+public:
+    static std::optional<CyclicGroup> Find(const Residues& residues)
+    {
+        const std::size_t width = residues.width;
+        const std::size_t spanning = residues.columns.size() / std::max<std::size_t>(width, 1);
+        // One row's residue alone first, then mixed sums.
+        std::uint64_t mix = 0x9E3779B97F4A7C15ULL;
+        for (std::size_t attempt = 0; attempt < width + kMixedAttempts; ++attempt) {
+            CyclicGroup group(residues.order, width);
+            for (std::size_t row = 0; row < width; ++row) {
+                if (attempt < width) {
+                    group.weight_[row] = row == attempt ? 1 : 0;
+                } else {
+                    mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+                    group.weight_[row] =
+                        static_cast<std::int64_t>((mix >> 33) % static_cast<std::uint64_t>(residues.order));
+                }
+            }
+            // Extended Euclid over the spanning residues: `unit` stays an
+            // element whose number is the gcd so far, until that is 1.
+            std::int64_t gcd = residues.order;
+            for (std::size_t c = 0; c < spanning && gcd != 1; ++c) {
+                const Residue* column = &residues.columns[c * width];
+                const std::int64_t number = group.Number(column);
+                const auto [next, s, t] = group.Euclid(gcd, number);
+                if (next == gcd) {
+                    continue;
+                }
+                for (std::size_t row = 0; row < width; ++row) {
+                    group.unit_[row] = group.Mod(s * group.unit_[row] + t * column[row]);
+                }
+                gcd = next;
+            }
+            if (gcd == 1) {
+                return group;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::int64_t Number(const Residue* residues) const
+    {
+        std::int64_t sum = 0;
+        for (std::size_t row = 0; row < weight_.size(); ++row) {
+            sum = Mod(sum + weight_[row] * residues[row]);
+        }
+        return sum;
+    }
+
+    // The residues of element `number`.
+    void Residues(std::int64_t number, std::vector<Residue>& into) const
+    {
+        for (std::size_t row = 0; row < unit_.size(); ++row) {
+            into[row] = static_cast<Residue>(Mod(number * unit_[row]));
+        }
+    }
+
+private:
+    static constexpr std::size_t kMixedAttempts = 32;
+
+    CyclicGroup(std::int64_t order, std::size_t width) : order_(order), weight_(width), unit_(width) {}
+
+    std::int64_t Mod(std::int64_t value) const
+    {
+        const std::int64_t r = value % order_;
+        return r < 0 ? r + order_ : r;
+    }
+
+    // (g, s, t) with g = gcd(a, b) = s*a + t*b, the coefficients reduced
+    // modulo the order (b below it, a at most it: no product overflows).
+    std::tuple<std::int64_t, std::int64_t, std::int64_t> Euclid(std::int64_t a, std::int64_t b) const
+    {
+        std::int64_t oldR = a, r = b, oldS = 1, s = 0, oldT = 0, t = 1;
+        while (r != 0) {
+            const std::int64_t q = oldR / r;
+            oldR = std::exchange(r, oldR - q * r);
+            oldS = std::exchange(s, Mod(oldS - q * s));
+            oldT = std::exchange(t, Mod(oldT - q * t));
+        }
+        return {oldR, Mod(oldS), Mod(oldT)};
+    }
+
+    std::int64_t order_;
+    std::vector<std::int64_t> weight_;
+    std::vector<std::int64_t> unit_;
+};
+
 // The elements reached so far, keyed by their residues.
-template <typename Num> class ReachedTable {
+class ReachedTable {
 public:
     ReachedTable(std::size_t width, std::size_t order) : width_(width)
     {
@@ -45,14 +167,12 @@ public:
         mask_ = capacity - 1;
         keys_.assign(capacity * width_, 0);
         filled_.assign(capacity, false);
-        settled_.assign(capacity, false);
-        cost_.assign(capacity, RanksOn<Num>{});
-        from_.assign(capacity, 0);
-        move_.assign(capacity, -1);
     }
 
-    // The slot of `key`, claimed if new; `fresh` says whether it was.
-    std::size_t Find(const Residue* key, bool& fresh)
+    std::size_t Capacity() const { return mask_ + 1; }
+
+    // The slot of `key`, claimed if new.
+    std::size_t Find(const Residue* key)
     {
         std::uint64_t hash = 1469598103934665603ULL;
         for (std::size_t i = 0; i < width_; ++i) {
@@ -62,11 +182,9 @@ public:
             if (!filled_[slot]) {
                 filled_[slot] = true;
                 std::copy(key, key + width_, &keys_[slot * width_]);
-                fresh = true;
                 return slot;
             }
             if (std::equal(key, key + width_, &keys_[slot * width_])) {
-                fresh = false;
                 return slot;
             }
         }
@@ -74,17 +192,126 @@ public:
 
     const Residue* Key(std::size_t slot) const { return &keys_[slot * width_]; }
 
-    std::vector<RanksOn<Num>> cost_;
-    std::vector<std::size_t> from_;
-    std::vector<std::ptrdiff_t> move_; // -1 at the origin
-    std::vector<bool> settled_;
-
 private:
     std::size_t width_;
     std::size_t mask_ = 0;
     std::vector<Residue> keys_;
     std::vector<bool> filled_;
 };
+
+// Dijkstra from the origin over `slots` elements, costs compared rank by
+// rank; `next(slot, move)` is the element a move leads to and `reaches(slot)`
+// whether an element is a goal. The heap holds (cost, slot) pairs, stale
+// ones skipped when they surface. Returns the goal reached, with the path's
+// moves, last first, and its cost.
+template <typename Num> struct Path {
+    std::vector<std::size_t> moves;
+    RanksOn<Num> cost{};
+};
+
+template <typename Num, typename Next, typename Reaches>
+std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
+                                      Next next, Reaches reaches)
+{
+    std::vector<RanksOn<Num>> cost(slots);
+    std::vector<std::size_t> from(slots);
+    std::vector<std::ptrdiff_t> via(slots, -1); // -1: not reached, or the origin
+    std::vector<bool> seen(slots, false);
+    std::vector<bool> settled(slots, false);
+    using Entry = std::pair<RanksOn<Num>, std::size_t>;
+    const auto later = [](const Entry& a, const Entry& b) { return Less(b.first, a.first); };
+    std::vector<Entry> heap;
+    seen[origin] = true;
+    heap.emplace_back(RanksOn<Num>{}, origin);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const auto [reached, slot] = heap.back();
+        heap.pop_back();
+        if (settled[slot]) {
+            continue;
+        }
+        settled[slot] = true;
+        if (reaches(slot)) {
+            Path<Num> path;
+            path.cost = reached;
+            for (std::size_t at = slot; via[at] >= 0; at = from[at]) {
+                path.moves.push_back(static_cast<std::size_t>(via[at]));
+            }
+            return path;
+        }
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            RanksOn<Num> reaching = reached;
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                reaching[rank] += moves[m].cost[rank];
+            }
+            const std::size_t to = next(slot, m);
+            if (!seen[to] || (!settled[to] && Less(reaching, cost[to]))) {
+                seen[to] = true;
+                cost[to] = reaching;
+                from[to] = slot;
+                via[to] = static_cast<std::ptrdiff_t>(m);
+                heap.emplace_back(reaching, to);
+                std::push_heap(heap.begin(), heap.end(), later);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Num>
+std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves)
+{
+    const std::size_t width = residues.width;
+    if (const std::optional<CyclicGroup> cyclic = CyclicGroup::Find(residues)) {
+        const auto order = static_cast<std::size_t>(residues.order);
+        std::vector<std::size_t> steps;
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            steps.push_back(static_cast<std::size_t>(cyclic->Number(residues.Step(m))));
+        }
+        std::vector<Residue> at(width);
+        return ShortestPath<Num>(
+            order, 0, moves,
+            [&](std::size_t slot, std::size_t m) {
+                const std::size_t sum = slot + steps[m];
+                return sum >= order ? sum - order : sum;
+            },
+            [&](std::size_t slot) {
+                cyclic->Residues(static_cast<std::int64_t>(slot), at);
+                return residues.Reaches(at.data());
+            });
+    }
+    // Keyed by the rows that must come out whole only: elements that differ
+    // in the other rows alone are one element here.
+    std::vector<std::size_t> kept;
+    for (std::size_t row = 0; row < width; ++row) {
+        if (residues.whole[row]) {
+            kept.push_back(row);
+        }
+    }
+    ReachedTable table(kept.size(), static_cast<std::size_t>(residues.order));
+    std::vector<Residue> next(kept.size(), 0);
+    const std::size_t origin = table.Find(next.data());
+    return ShortestPath<Num>(
+        table.Capacity(), origin, moves,
+        [&](std::size_t slot, std::size_t m) {
+            const Residue* here = table.Key(slot);
+            const Residue* step = residues.Step(m);
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                const std::int64_t sum = std::int64_t{here[k]} + step[kept[k]];
+                next[k] = static_cast<Residue>(sum >= residues.order ? sum - residues.order : sum);
+            }
+            return table.Find(next.data());
+        },
+        [&](std::size_t slot) {
+            const Residue* here = table.Key(slot);
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                if (here[k] != residues.target[kept[k]]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+}
 
 } // namespace
 
@@ -95,40 +322,38 @@ template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relax
         return std::nullopt;
     }
     const auto& columns = relaxation.Columns();
-    const auto order = ToExact(det).template convert_to<std::int64_t>();
-    const auto residue = [order](const Num& value) {
+    Residues residues;
+    residues.order = ToExact(det).template convert_to<std::int64_t>();
+    const auto residue = [order = residues.order](const Num& value) {
         const auto r = ToExact(value % Num(order)).template convert_to<std::int64_t>();
         return static_cast<Residue>(r < 0 ? r + order : r);
     };
-    // The rows whose basic column a plan needs whole.
-    std::vector<std::size_t> rows;
+    residues.width = relaxation.Rows();
     for (std::size_t row = 0; row < relaxation.Rows(); ++row) {
-        if (columns[relaxation.BasicOf(row)].whole) {
-            rows.push_back(row);
-        }
-    }
-    const std::size_t width = rows.size();
-    std::vector<Residue> target(width);
-    for (std::size_t i = 0; i < width; ++i) {
-        target[i] = residue(relaxation.Rhs(rows[i]));
+        residues.whole.push_back(columns[relaxation.BasicOf(row)].whole);
+        residues.target.push_back(residue(relaxation.Rhs(row)));
     }
     // Moving a column by one unit lowers the scaled basic values by its
     // entries; the moves must take away the right-hand side's residues.
     std::vector<Move<Num>> moves;
-    std::vector<Residue> steps;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const Column<Num>& column = columns[c];
-        if (relaxation.RowOf(c) || (column.high && *column.high == column.low)) {
+        if (relaxation.RowOf(c)) {
             continue;
         }
-        Move<Num> move{c, relaxation.AtHigh(c) ? -1 : 1, steps.size(), {}};
+        const bool fixed = column.high && *column.high == column.low;
+        Move<Num> move{c, relaxation.AtHigh(c) ? -1 : 1, residues.steps.size(), {}};
         bool movesResidues = false;
-        for (const std::size_t row : rows) {
-            steps.push_back(residue(relaxation.Cell(row, c) * move.direction));
-            movesResidues = movesResidues || steps.back() != 0;
+        for (std::size_t row = 0; row < residues.width; ++row) {
+            const Residue r = residue(relaxation.Cell(row, c) * move.direction);
+            residues.columns.push_back(r);
+            if (!fixed) {
+                residues.steps.push_back(r);
+            }
+            movesResidues = movesResidues || r != 0;
         }
-        if (!movesResidues) {
-            steps.resize(move.step);
+        if (fixed || !movesResidues) {
+            residues.steps.resize(move.step);
             continue;
         }
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
@@ -136,65 +361,24 @@ template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relax
         }
         moves.push_back(move);
     }
-
-    // Dijkstra from the origin, costs compared rank by rank; the heap holds
-    // (cost, slot) pairs, stale ones skipped when they surface.
-    ReachedTable<Num> reached(width, static_cast<std::size_t>(order));
-    using Entry = std::pair<RanksOn<Num>, std::size_t>;
-    const auto later = [](const Entry& a, const Entry& b) { return Less(b.first, a.first); };
-    std::vector<Entry> heap;
-    std::vector<Residue> next(width, 0);
-    bool fresh = false;
-    const std::size_t origin = reached.Find(next.data(), fresh);
-    heap.emplace_back(RanksOn<Num>{}, origin);
-    std::optional<std::size_t> found;
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const auto [cost, slot] = heap.back();
-        heap.pop_back();
-        if (reached.settled_[slot]) {
-            continue;
-        }
-        reached.settled_[slot] = true;
-        const Residue* here = reached.Key(slot);
-        if (std::equal(target.begin(), target.end(), here)) {
-            found = slot;
-            break;
-        }
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            const Residue* step = &steps[moves[m].step];
-            for (std::size_t k = 0; k < width; ++k) {
-                const std::int64_t sum = std::int64_t{here[k]} + step[k];
-                next[k] = static_cast<Residue>(sum >= order ? sum - order : sum);
-            }
-            RanksOn<Num> reaching = cost;
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                reaching[rank] += moves[m].cost[rank];
-            }
-            const std::size_t to = reached.Find(next.data(), fresh);
-            if (fresh || (!reached.settled_[to] && Less(reaching, reached.cost_[to]))) {
-                reached.cost_[to] = reaching;
-                reached.from_[to] = slot;
-                reached.move_[to] = static_cast<std::ptrdiff_t>(m);
-                heap.emplace_back(reaching, to);
-                std::push_heap(heap.begin(), heap.end(), later);
-            }
-        }
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        moves[m].step = m; // the steps are packed, one row of residues a move
     }
+
     GroupSolution<Num> group;
-    if (!found) {
+    const std::optional<Path<Num>> path = SearchGroup(residues, moves);
+    if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever
         // fixed, and the purchases' columns alone reach every residue.)
         group.none = true;
         return group;
     }
-    group.extra = reached.cost_[*found];
+    group.extra = path->cost;
     // The moved point: how far each column moved, then every value.
     std::vector<Num> moved(columns.size(), Num(0));
-    for (std::size_t at = *found; reached.move_[at] >= 0; at = reached.from_[at]) {
-        const Move<Num>& move = moves[static_cast<std::size_t>(reached.move_[at])];
-        moved[move.column] += Num(move.direction);
+    for (const std::size_t m : path->moves) {
+        moved[moves[m].column] += Num(moves[m].direction);
     }
     std::vector<Num> scaledRhs(relaxation.Rows());
     for (std::size_t row = 0; row < relaxation.Rows(); ++row) {
