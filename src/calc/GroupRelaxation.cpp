@@ -4,6 +4,7 @@
 #include "Wide.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <tuple>
@@ -50,6 +51,8 @@ struct Residues {
     std::vector<Residue> columns; // per non-basic column, moving or not: its residues (they span the group)
 
     const Residue* Step(std::size_t move) const { return &steps[move * width]; }
+    std::size_t Spanning() const { return columns.size() / std::max<std::size_t>(width, 1); }
+    const Residue* Column(std::size_t c) const { return &columns[c * width]; }
 
     // Whether the residues `at` leave every row that must be whole whole.
     bool Reaches(const Residue* at) const
@@ -63,97 +66,157 @@ struct Residues {
     }
 };
 
-// The group as numbers 0..D-1: the element with residues r is
-// sum(weight[row] * r[row]) mod D, and element k has the residues k * unit.
-// Exists when that sum takes D values on the group, that is when the sums of
-// the spanning residues have no common factor with D.
-class CyclicGroup {
+std::int64_t Mod(std::int64_t value, std::int64_t order)
+{
+    const std::int64_t r = value % order;
+    return r < 0 ? r + order : r;
+}
+
+// (g, s, t) with g = gcd(a, b) = s*a + t*b, for 0 <= a, b <= 2^24: no
+// product below overflows.
+std::tuple<std::int64_t, std::int64_t, std::int64_t> Euclid(std::int64_t a, std::int64_t b)
+{
+    std::int64_t oldR = a, r = b, oldS = 1, s = 0, oldT = 0, t = 1;
+    while (r != 0) {
+        const std::int64_t q = oldR / r;
+        oldR = std::exchange(r, oldR - q * r);
+        oldS = std::exchange(s, oldS - q * s);
+        oldT = std::exchange(t, oldT - q * t);
+    }
+    return {oldR, oldS, oldT};
+}
+
+// A weighted sum of an element's residues, modulo D: a homomorphism from the
+// group onto numbers modulo D.
+class WeightedSum {
 public:
-    static std::optional<CyclicGroup> Find(const Residues& residues)
+    // The candidates tried in turn: one row's residue alone first, then
+    // mixed sums.
+    static std::vector<WeightedSum> Candidates(const Residues& residues)
     {
-        const std::size_t width = residues.width;
-        const std::size_t spanning = residues.columns.size() / std::max<std::size_t>(width, 1);
-        // One row's residue alone first, then mixed sums.
+        std::vector<WeightedSum> sums;
         std::uint64_t mix = 0x9E3779B97F4A7C15ULL;
-        for (std::size_t attempt = 0; attempt < width + kMixedAttempts; ++attempt) {
-            CyclicGroup group(residues.order, width);
-            for (std::size_t row = 0; row < width; ++row) {
-                if (attempt < width) {
-                    group.weight_[row] = row == attempt ? 1 : 0;
+        for (std::size_t attempt = 0; attempt < residues.width + kMixed; ++attempt) {
+            WeightedSum sum(residues.order, residues.width);
+            for (std::size_t row = 0; row < residues.width; ++row) {
+                if (attempt < residues.width) {
+                    sum.weight_[row] = row == attempt ? 1 : 0;
                 } else {
                     mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
-                    group.weight_[row] =
+                    sum.weight_[row] =
                         static_cast<std::int64_t>((mix >> 33) % static_cast<std::uint64_t>(residues.order));
                 }
             }
+            sums.push_back(std::move(sum));
+        }
+        return sums;
+    }
+
+    std::int64_t Of(const Residue* residues) const
+    {
+        std::int64_t sum = 0;
+        for (std::size_t row = 0; row < weight_.size(); ++row) {
+            sum = Mod(sum + weight_[row] * residues[row], order_);
+        }
+        return sum;
+    }
+
+private:
+    static constexpr std::size_t kMixed = 16;
+
+    WeightedSum(std::int64_t order, std::size_t width) : order_(order), weight_(width) {}
+
+    std::int64_t order_;
+    std::vector<std::int64_t> weight_;
+};
+
+// The group as numbers 0..D-1: a weighted sum that takes D values on it
+// (then it is one to one, the group having D elements), and the element
+// `unit` whose number is 1, so that element k has the residues k * unit.
+// Exists when the group is cyclic and a candidate sum shows it: the sums of
+// the spanning residues then have no common factor with D.
+class CyclicGroup {
+public:
+    static std::optional<CyclicGroup> Find(const Residues& residues, const std::vector<WeightedSum>& candidates)
+    {
+        const std::size_t width = residues.width;
+        const std::int64_t order = residues.order;
+        for (const WeightedSum& sum : candidates) {
             // Extended Euclid over the spanning residues: `unit` stays an
             // element whose number is the gcd so far, until that is 1.
-            std::int64_t gcd = residues.order;
-            for (std::size_t c = 0; c < spanning && gcd != 1; ++c) {
-                const Residue* column = &residues.columns[c * width];
-                const std::int64_t number = group.Number(column);
-                const auto [next, s, t] = group.Euclid(gcd, number);
+            std::vector<std::int64_t> unit(width, 0);
+            std::int64_t gcd = order;
+            for (std::size_t c = 0; c < residues.Spanning() && gcd != 1; ++c) {
+                const Residue* column = residues.Column(c);
+                const auto [next, s, t] = Euclid(gcd, sum.Of(column));
                 if (next == gcd) {
                     continue;
                 }
                 for (std::size_t row = 0; row < width; ++row) {
-                    group.unit_[row] = group.Mod(s * group.unit_[row] + t * column[row]);
+                    unit[row] = Mod(Mod(s, order) * unit[row] + Mod(t, order) * column[row], order);
                 }
                 gcd = next;
             }
             if (gcd == 1) {
-                return group;
+                return CyclicGroup(sum, std::move(unit), order);
             }
         }
         return std::nullopt;
     }
 
-    std::int64_t Number(const Residue* residues) const
-    {
-        std::int64_t sum = 0;
-        for (std::size_t row = 0; row < weight_.size(); ++row) {
-            sum = Mod(sum + weight_[row] * residues[row]);
-        }
-        return sum;
-    }
+    std::int64_t Number(const Residue* residues) const { return sum_.Of(residues); }
 
     // The residues of element `number`.
-    void Residues(std::int64_t number, std::vector<Residue>& into) const
+    void ResiduesOf(std::int64_t number, std::vector<Residue>& into) const
     {
         for (std::size_t row = 0; row < unit_.size(); ++row) {
-            into[row] = static_cast<Residue>(Mod(number * unit_[row]));
+            into[row] = static_cast<Residue>(Mod(number * unit_[row], order_));
         }
     }
 
 private:
-    static constexpr std::size_t kMixedAttempts = 32;
-
-    CyclicGroup(std::int64_t order, std::size_t width) : order_(order), weight_(width), unit_(width) {}
-
-    std::int64_t Mod(std::int64_t value) const
+    CyclicGroup(WeightedSum sum, std::vector<std::int64_t> unit, std::int64_t order)
+        : sum_(std::move(sum)), unit_(std::move(unit)), order_(order)
     {
-        const std::int64_t r = value % order_;
-        return r < 0 ? r + order_ : r;
     }
 
-    // (g, s, t) with g = gcd(a, b) = s*a + t*b, the coefficients reduced
-    // modulo the order (b below it, a at most it: no product overflows).
-    std::tuple<std::int64_t, std::int64_t, std::int64_t> Euclid(std::int64_t a, std::int64_t b) const
-    {
-        std::int64_t oldR = a, r = b, oldS = 1, s = 0, oldT = 0, t = 1;
-        while (r != 0) {
-            const std::int64_t q = oldR / r;
-            oldR = std::exchange(r, oldR - q * r);
-            oldS = std::exchange(s, Mod(oldS - q * s));
-            oldT = std::exchange(t, Mod(oldT - q * t));
-        }
-        return {oldR, Mod(oldS), Mod(oldT)};
-    }
-
-    std::int64_t order_;
-    std::vector<std::int64_t> weight_;
+    WeightedSum sum_;
     std::vector<std::int64_t> unit_;
+    std::int64_t order_;
 };
+
+// Two weighted sums that tell the group's elements apart, for a group of
+// two cyclic factors: the pairs of sums that the spanning residues generate
+// are D in number. They form the lattice of whole pairs spanned by those
+// pairs and by (D, 0) and (0, D), which has D * D / D = D points modulo D
+// exactly when its determinant is D; that determinant comes of reducing
+// the spanning pairs to a triangular basis (p, q), (0, r).
+std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues,
+                                                            const std::vector<WeightedSum>& candidates)
+{
+    const std::int64_t order = residues.order;
+    for (std::size_t a = 0; a < candidates.size(); ++a) {
+        for (std::size_t b = a + 1; b < candidates.size(); ++b) {
+            std::int64_t p = order, q = 0, r = order;
+            for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
+                const std::int64_t x = candidates[a].Of(residues.Column(c));
+                const std::int64_t y = candidates[b].Of(residues.Column(c));
+                const auto [g, s, t] = Euclid(p, x);
+                // The unimodular rows (s, t) and (-x/g, p/g) turn (p, q) and
+                // (x, y) into (g, s*q + t*y) and (0, p/g*y - x/g*q).
+                const std::int64_t left = Mod(p / g * y - x / g * q, r);
+                q = s * q + t * y;
+                p = g;
+                r = std::get<0>(Euclid(r, left));
+                q = Mod(q, r);
+            }
+            if (p * r == order) {
+                return std::pair{candidates[a], candidates[b]};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 // The elements reached so far, keyed by their residues.
 class ReachedTable {
@@ -259,10 +322,16 @@ std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, con
 }
 
 template <typename Num>
-std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves)
+std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
+                                     GroupNumbering numbering)
 {
     const std::size_t width = residues.width;
-    if (const std::optional<CyclicGroup> cyclic = CyclicGroup::Find(residues)) {
+    const std::vector<WeightedSum> candidates = WeightedSum::Candidates(residues);
+    std::optional<CyclicGroup> cyclic;
+    if (numbering == GroupNumbering::Best) {
+        cyclic = CyclicGroup::Find(residues, candidates);
+    }
+    if (cyclic) {
         const auto order = static_cast<std::size_t>(residues.order);
         std::vector<std::size_t> steps;
         for (std::size_t m = 0; m < moves.size(); ++m) {
@@ -276,9 +345,48 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                 return sum >= order ? sum - order : sum;
             },
             [&](std::size_t slot) {
-                cyclic->Residues(static_cast<std::int64_t>(slot), at);
+                cyclic->ResiduesOf(static_cast<std::int64_t>(slot), at);
                 return residues.Reaches(at.data());
             });
+    }
+    const auto add = [order = residues.order](Residue a, Residue b) {
+        const std::int64_t sum = std::int64_t{a} + b;
+        return static_cast<Residue>(sum >= order ? sum - order : sum);
+    };
+    std::optional<std::pair<WeightedSum, WeightedSum>> pair;
+    if (numbering != GroupNumbering::Table) {
+        pair = FindPair(residues, candidates);
+    }
+    if (pair) {
+        // Keyed by the two sums; each element's residues are kept beside,
+        // written when it is first reached.
+        std::vector<std::array<Residue, 2>> steps;
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            steps.push_back({static_cast<Residue>(pair->first.Of(residues.Step(m))),
+                             static_cast<Residue>(pair->second.Of(residues.Step(m)))});
+        }
+        ReachedTable table(2, static_cast<std::size_t>(residues.order));
+        std::vector<Residue> all(table.Capacity() * width, 0);
+        std::vector<bool> known(table.Capacity(), false);
+        std::array<Residue, 2> key{};
+        const std::size_t origin = table.Find(key.data());
+        known[origin] = true;
+        return ShortestPath<Num>(
+            table.Capacity(), origin, moves,
+            [&](std::size_t slot, std::size_t m) {
+                const Residue* here = table.Key(slot);
+                key = {add(here[0], steps[m][0]), add(here[1], steps[m][1])};
+                const std::size_t to = table.Find(key.data());
+                if (!known[to]) {
+                    known[to] = true;
+                    const Residue* step = residues.Step(m);
+                    for (std::size_t row = 0; row < width; ++row) {
+                        all[to * width + row] = add(all[slot * width + row], step[row]);
+                    }
+                }
+                return to;
+            },
+            [&](std::size_t slot) { return residues.Reaches(&all[slot * width]); });
     }
     // Keyed by the rows that must come out whole only: elements that differ
     // in the other rows alone are one element here.
@@ -297,8 +405,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
             const Residue* here = table.Key(slot);
             const Residue* step = residues.Step(m);
             for (std::size_t k = 0; k < kept.size(); ++k) {
-                const std::int64_t sum = std::int64_t{here[k]} + step[kept[k]];
-                next[k] = static_cast<Residue>(sum >= residues.order ? sum - residues.order : sum);
+                next[k] = add(here[k], step[kept[k]]);
             }
             return table.Find(next.data());
         },
@@ -315,7 +422,8 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 
 } // namespace
 
-template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation)
+template <typename Num>
+std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering)
 {
     const Num& det = relaxation.Det();
     if (det > Num(kMaxGroupOrder)) {
@@ -366,7 +474,7 @@ template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relax
     }
 
     GroupSolution<Num> group;
-    const std::optional<Path<Num>> path = SearchGroup(residues, moves);
+    const std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever
@@ -414,7 +522,7 @@ template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relax
     return group;
 }
 
-template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&);
-template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&);
+template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering);
+template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&, GroupNumbering);
 
 } // namespace vendrel::calc

@@ -24,7 +24,15 @@ template <typename Num> struct GroupSolution {
     bool none = false;                      // no move makes the node whole: it holds no plan
 };
 
+// How the search tells the group's elements apart: as numbers 0..D-1 when
+// the group is cyclic, by a pair of numbers when it has two factors, by a
+// table of residues otherwise. `Best` takes the first that applies; the
+// others skip the ones before them (the tests compare all three).
+enum class GroupNumbering { Best, PairOrTable, Table };
+
 // None when the basis determinant is larger than kMaxGroupOrder.
-template <typename Num> std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation);
+template <typename Num>
+std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation,
+                                             GroupNumbering numbering = GroupNumbering::Best);
 
 } // namespace vendrel::calc
