@@ -151,6 +151,10 @@ std::string LinkOf(const vendrel::calc::PlanRequest& request)
 
 void Report(const std::string& what, std::vector<double> times)
 {
+    if (times.empty()) {
+        std::cout << what << ": no inputs" << std::endl;
+        return;
+    }
     std::sort(times.begin(), times.end());
     const auto capped = std::count(times.begin(), times.end(), std::numeric_limits<double>::infinity());
     std::cout << what << ": " << times.size() << " inputs (" << capped << " over " << kCapSeconds << " s), median "

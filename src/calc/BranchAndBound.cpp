@@ -286,6 +286,10 @@ constexpr std::size_t kMaxLimitedNodes = 400;
 // this, it is built afresh instead.
 constexpr std::size_t kMaxNarrowingPivots = 64;
 
+// With a money limit, how many more times the group relaxation may fail to
+// close a node than it closes one before a search stops trying it.
+constexpr std::size_t kGroupFailures = 16;
+
 // Depth first, the lower branch first; each node's relaxation bounds what
 // its plans can reach, and plans rounded from a fractional relaxation give
 // the search early incumbents to prune with. Without a money limit only the
@@ -390,21 +394,8 @@ private:
             return;
         }
         OfferRounded(relaxation, false);
-        if (const auto group = SolveGroup(relaxation)) {
-            if (group->none) {
-                return;
-            }
-            RanksOn<Num> bound = scaled;
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                bound[rank] += group->extra[rank];
-            }
-            if (bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det())) {
-                return;
-            }
-            if (group->values) {
-                Take(relaxation.Columns(), *group->values);
-                return;
-            }
+        if (CloseByGroup(relaxation, scaled)) {
+            return;
         }
         OfferRounded(relaxation, true);
         const Column<Num>& column = relaxation.Columns()[*fractional];
@@ -422,6 +413,43 @@ private:
             }
             child.branch.emplace(Branch{shared, *fractional, raiseLow, bound});
         }
+    }
+
+    // Whether the node's group relaxation closes it: it holds no whole
+    // point, none that can beat the best plan, or its best plan is the
+    // moved point (taken). With a money limit, where bases with small
+    // determinants can come node after node with groups that close nothing,
+    // the group is left untried once it has failed more often than
+    // kGroupFailures plus the times it closed a node: it only ever saves
+    // branching, so the answer is the same either way.
+    bool CloseByGroup(const Relaxation<Num>& relaxation, const RanksOn<Num>& scaled)
+    {
+        if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
+            return false;
+        }
+        const auto group = SolveGroup(relaxation);
+        if (!group) {
+            return false;
+        }
+        const bool closed = [&] {
+            if (group->none) {
+                return true;
+            }
+            RanksOn<Num> bound = scaled;
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                bound[rank] += group->extra[rank];
+            }
+            if (bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det())) {
+                return true;
+            }
+            if (group->values) {
+                Take(relaxation.Columns(), *group->values);
+                return true;
+            }
+            return false;
+        }();
+        ++(closed ? groupClosures_ : groupFailures_);
+        return closed;
     }
 
     bool MayImprove(const RanksOn<Num>& scaled, const Num& det) const
@@ -491,6 +519,8 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
+    std::size_t groupClosures_ = 0; // nodes the group relaxation closed
+    std::size_t groupFailures_ = 0; // and those it did not
 };
 
 // Runs the search on 128-bit integers, and again on Exact should a figure
