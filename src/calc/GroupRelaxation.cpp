@@ -262,59 +262,123 @@ private:
     std::vector<bool> filled_;
 };
 
-// Dijkstra from the origin over `slots` elements, costs compared rank by
-// rank; `next(slot, move)` is the element a move leads to and `reaches(slot)`
-// whether an element is a goal. The heap holds (cost, slot) pairs, stale
-// ones skipped when they surface. Returns the goal reached, with the path's
-// moves, last first, and its cost.
 template <typename Num> struct Path {
     std::vector<std::size_t> moves;
     RanksOn<Num> cost{};
 };
 
+// Dijkstra's working arrays, one element a slot, kept from one search to
+// the next on the same thread: a search touches up to D elements, and
+// fresh arrays of that size would come from the system zeroed each time.
+template <typename Num> struct Scratch {
+    enum State : std::uint8_t { Unseen, Queued, Settled };
+    std::vector<RanksOn<Num>> cost;
+    std::vector<std::size_t> from;
+    std::vector<std::size_t> via; // the move that reached the element
+    std::vector<State> state;
+    std::vector<std::size_t> heap;     // slots, cheapest first
+    std::vector<std::size_t> position; // per queued slot: its place in the heap
+
+    void Reset(std::size_t slots)
+    {
+        state.assign(slots, Unseen);
+        cost.resize(slots);
+        from.resize(slots);
+        via.resize(slots);
+        position.resize(slots);
+        heap.clear();
+    }
+
+    bool Before(std::size_t a, std::size_t b) const { return Less(cost[a], cost[b]); }
+
+    void Place(std::size_t at, std::size_t slot)
+    {
+        heap[at] = slot;
+        position[slot] = at;
+    }
+
+    // Queues `slot`, or moves it up after its cost fell.
+    void Raise(std::size_t slot)
+    {
+        if (state[slot] != Queued) {
+            state[slot] = Queued;
+            heap.push_back(slot);
+            position[slot] = heap.size() - 1;
+        }
+        std::size_t at = position[slot];
+        while (at > 0 && Before(slot, heap[(at - 1) / 2])) {
+            Place(at, heap[(at - 1) / 2]);
+            at = (at - 1) / 2;
+        }
+        Place(at, slot);
+    }
+
+    std::size_t PopCheapest()
+    {
+        const std::size_t top = heap.front();
+        const std::size_t last = heap.back();
+        heap.pop_back();
+        if (!heap.empty()) {
+            std::size_t at = 0;
+            for (;;) {
+                std::size_t child = 2 * at + 1;
+                if (child >= heap.size()) {
+                    break;
+                }
+                if (child + 1 < heap.size() && Before(heap[child + 1], heap[child])) {
+                    ++child;
+                }
+                if (!Before(heap[child], last)) {
+                    break;
+                }
+                Place(at, heap[child]);
+                at = child;
+            }
+            Place(at, last);
+        }
+        state[top] = Settled;
+        return top;
+    }
+};
+
+// Dijkstra from the origin over `slots` elements, costs compared rank by
+// rank, on a heap of slots that each hold their place in it; `next(slot,
+// move)` is the element a move leads to and `reaches(slot)` whether an
+// element is a goal. Returns the goal reached, with the path's moves, last
+// first, and its cost.
 template <typename Num, typename Next, typename Reaches>
 std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
                                       Next next, Reaches reaches)
 {
-    std::vector<RanksOn<Num>> cost(slots);
-    std::vector<std::size_t> from(slots);
-    std::vector<std::ptrdiff_t> via(slots, -1); // -1: not reached, or the origin
-    std::vector<bool> seen(slots, false);
-    std::vector<bool> settled(slots, false);
-    using Entry = std::pair<RanksOn<Num>, std::size_t>;
-    const auto later = [](const Entry& a, const Entry& b) { return Less(b.first, a.first); };
-    std::vector<Entry> heap;
-    seen[origin] = true;
-    heap.emplace_back(RanksOn<Num>{}, origin);
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const auto [reached, slot] = heap.back();
-        heap.pop_back();
-        if (settled[slot]) {
-            continue;
-        }
-        settled[slot] = true;
+    thread_local Scratch<Num> scratch;
+    scratch.Reset(slots);
+    scratch.cost[origin] = RanksOn<Num>{};
+    scratch.Raise(origin);
+    while (!scratch.heap.empty()) {
+        const std::size_t slot = scratch.PopCheapest();
+        const RanksOn<Num> reached = scratch.cost[slot];
         if (reaches(slot)) {
             Path<Num> path;
             path.cost = reached;
-            for (std::size_t at = slot; via[at] >= 0; at = from[at]) {
-                path.moves.push_back(static_cast<std::size_t>(via[at]));
+            for (std::size_t at = slot; at != origin; at = scratch.from[at]) {
+                path.moves.push_back(scratch.via[at]);
             }
             return path;
         }
         for (std::size_t m = 0; m < moves.size(); ++m) {
+            const std::size_t to = next(slot, m);
+            if (scratch.state[to] == Scratch<Num>::Settled) {
+                continue;
+            }
             RanksOn<Num> reaching = reached;
             for (std::size_t rank = 0; rank < kRanks; ++rank) {
                 reaching[rank] += moves[m].cost[rank];
             }
-            const std::size_t to = next(slot, m);
-            if (!seen[to] || (!settled[to] && Less(reaching, cost[to]))) {
-                seen[to] = true;
-                cost[to] = reaching;
-                from[to] = slot;
-                via[to] = static_cast<std::ptrdiff_t>(m);
-                heap.emplace_back(reaching, to);
-                std::push_heap(heap.begin(), heap.end(), later);
+            if (scratch.state[to] == Scratch<Num>::Unseen || Less(reaching, scratch.cost[to])) {
+                scratch.cost[to] = reaching;
+                scratch.from[to] = slot;
+                scratch.via[to] = m;
+                scratch.Raise(to);
             }
         }
     }
