@@ -427,19 +427,21 @@ private:
         if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
             return false;
         }
-        const auto group = SolveGroup(relaxation);
+        // The node's plans cost at least the relaxation plus the group's
+        // extra; the search for the extra stops once that is hopeless.
+        const Hopeless<Num> hopeless = [&](const RanksOn<Num>& extra) {
+            RanksOn<Num> bound = scaled;
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                bound[rank] += extra[rank];
+            }
+            return bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det());
+        };
+        const auto group = SolveGroup(relaxation, GroupNumbering::Best, hopeless);
         if (!group) {
             return false;
         }
         const bool closed = [&] {
-            if (group->none) {
-                return true;
-            }
-            RanksOn<Num> bound = scaled;
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                bound[rank] += group->extra[rank];
-            }
-            if (bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det())) {
+            if (group->none || group->hopeless) {
                 return true;
             }
             if (group->values) {

@@ -265,6 +265,7 @@ private:
 template <typename Num> struct Path {
     std::vector<std::size_t> moves;
     RanksOn<Num> cost{};
+    bool hopeless = false; // stopped at a hopeless cost: no moves, and the goal costs at least `cost`
 };
 
 // Dijkstra's working arrays, one element a slot, kept from one search to
@@ -348,7 +349,7 @@ template <typename Num> struct Scratch {
 // first, and its cost.
 template <typename Num, typename Next, typename Reaches>
 std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
-                                      Next next, Reaches reaches)
+                                      const Hopeless<Num>& hopeless, Next next, Reaches reaches)
 {
     thread_local Scratch<Num> scratch;
     scratch.Reset(slots);
@@ -357,6 +358,12 @@ std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, con
     while (!scratch.heap.empty()) {
         const std::size_t slot = scratch.PopCheapest();
         const RanksOn<Num> reached = scratch.cost[slot];
+        if (hopeless && hopeless(reached)) {
+            Path<Num> path;
+            path.cost = reached;
+            path.hopeless = true;
+            return path;
+        }
         if (reaches(slot)) {
             Path<Num> path;
             path.cost = reached;
@@ -387,7 +394,7 @@ std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, con
 
 template <typename Num>
 std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
-                                     GroupNumbering numbering)
+                                     GroupNumbering numbering, const Hopeless<Num>& hopeless)
 {
     const std::size_t width = residues.width;
     const std::vector<WeightedSum> candidates = WeightedSum::Candidates(residues);
@@ -403,7 +410,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         }
         std::vector<Residue> at(width);
         return ShortestPath<Num>(
-            order, 0, moves,
+            order, 0, moves, hopeless,
             [&](std::size_t slot, std::size_t m) {
                 const std::size_t sum = slot + steps[m];
                 return sum >= order ? sum - order : sum;
@@ -436,7 +443,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         const std::size_t origin = table.Find(key.data());
         known[origin] = true;
         return ShortestPath<Num>(
-            table.Capacity(), origin, moves,
+            table.Capacity(), origin, moves, hopeless,
             [&](std::size_t slot, std::size_t m) {
                 const Residue* here = table.Key(slot);
                 key = {add(here[0], steps[m][0]), add(here[1], steps[m][1])};
@@ -464,7 +471,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     std::vector<Residue> next(kept.size(), 0);
     const std::size_t origin = table.Find(next.data());
     return ShortestPath<Num>(
-        table.Capacity(), origin, moves,
+        table.Capacity(), origin, moves, hopeless,
         [&](std::size_t slot, std::size_t m) {
             const Residue* here = table.Key(slot);
             const Residue* step = residues.Step(m);
@@ -487,7 +494,8 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 } // namespace
 
 template <typename Num>
-std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering)
+std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering,
+                                             const Hopeless<Num>& hopeless)
 {
     const Num& det = relaxation.Det();
     if (det > Num(kMaxGroupOrder)) {
@@ -538,7 +546,7 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     }
 
     GroupSolution<Num> group;
-    const std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering);
+    const std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever
@@ -547,6 +555,10 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
         return group;
     }
     group.extra = path->cost;
+    if (path->hopeless) {
+        group.hopeless = true;
+        return group;
+    }
     // The moved point: how far each column moved, then every value.
     std::vector<Num> moved(columns.size(), Num(0));
     for (const std::size_t m : path->moves) {
@@ -586,7 +598,8 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     return group;
 }
 
-template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering);
-template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&, GroupNumbering);
+template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering, const Hopeless<Wide>&);
+template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&, GroupNumbering,
+                                                        const Hopeless<Exact>&);
 
 } // namespace vendrel::calc

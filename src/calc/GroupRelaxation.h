@@ -9,6 +9,7 @@
 #include "Relaxation.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,14 @@ template <typename Num> struct GroupSolution {
     RanksOn<Num> extra{};                   // scaled by the determinant, like the relaxation's ranks
     std::optional<std::vector<Num>> values; // every column's value at the moved point, when it keeps every bound
     bool none = false;                      // no move makes the node whole: it holds no plan
+    bool hopeless = false;                  // the search stopped early: every move costs at least `extra`, hopeless
 };
+
+// Whether an extra cost on top of the node's relaxation leaves its plans no
+// hope (of beating the best plan found). It must hold of every cost at or
+// above one it holds of, rank by rank in order: the search stops at the
+// first such cost it meets, every move left costing at least as much.
+template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& extra)>;
 
 // How the search tells the group's elements apart: as numbers 0..D-1 when
 // the group is cyclic, by a pair of numbers when it has two factors, by a
@@ -33,6 +41,7 @@ enum class GroupNumbering { Best, PairOrTable, Table };
 // None when the basis determinant is larger than kMaxGroupOrder.
 template <typename Num>
 std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation,
-                                             GroupNumbering numbering = GroupNumbering::Best);
+                                             GroupNumbering numbering = GroupNumbering::Best,
+                                             const Hopeless<Num>& hopeless = {});
 
 } // namespace vendrel::calc
