@@ -421,7 +421,7 @@ private:
     // determinants can come node after node with groups that close nothing,
     // the group is left untried once it has failed more often than
     // kGroupFailures plus the times it closed a node: it only ever saves
-    // branching, so the answer is the same either way.
+    // branching, so what the search proves does not depend on it.
     bool CloseByGroup(const Relaxation<Num>& relaxation, const RanksOn<Num>& scaled)
     {
         if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
