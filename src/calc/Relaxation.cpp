@@ -78,8 +78,12 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
 {
     // Every column starts at its lower bound. What that leaves of each
     // level's balance is taken up by its purchase or, where the bounds
-    // already overshoot, by a surplus column; what it leaves of the money
-    // limit, once those purchases are paid, by the slack or a surplus.
+    // already overshoot, by a surplus column, or where they cap the
+    // purchase below it, by the purchase at its cap and a shortfall column;
+    // what it leaves of the money limit, once those purchases are paid, by
+    // the slack or a surplus. The surplus and shortfall columns cost on the
+    // first rank, so the simplex drives them out wherever the node holds a
+    // point: the start keeps every bound.
     const std::size_t levels = At(program.top);
     std::vector<Num> rest(rows_);
     for (std::size_t row = 0; row < levels; ++row) {
@@ -93,10 +97,12 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
             rest[row] -= columns_[c].low * coefficient;
         }
     }
-    const auto addSurplus = [this](std::size_t row) {
+    // A column no plan may use (it costs on the first rank) that takes up
+    // what the starting columns overshoot (-1) or fall short of (+1).
+    const auto addSurplus = [this](std::size_t row, int sign) {
         Column<Num> surplus{Kind::Surplus, 0, Num(0), std::nullopt, {}, false};
         surplus.cost[Invalid] = 1;
-        AddColumn(surplus, {{row, Num(-1)}});
+        AddColumn(surplus, {{row, Num(sign)}});
         return columns_.size() - 1;
     };
     std::vector<std::size_t> initial(rows_);
@@ -110,9 +116,24 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
     }
     // The starting right-hand side leaves out only the non-basic columns.
     std::vector<Num> rhs = rest;
+    std::vector<std::size_t> startHigh; // purchases that start at their upper bound
     for (std::size_t row = 0; row < levels; ++row) {
         if (rest[row] < 0) {
-            initial[row] = addSurplus(row);
+            initial[row] = addSurplus(row, -1);
+            continue;
+        }
+        const Column<Num>& buy = columns_[initial[row]];
+        if (buy.high && rest[row] > *buy.high - buy.low) {
+            // The node's bounds cap the purchase below its level's rest: it
+            // starts at its upper bound, paying for it, and the remainder
+            // falls short.
+            const Num span = *buy.high - buy.low;
+            for (const auto& [at, coefficient] : entries_[initial[row]]) {
+                rest[at] -= span * coefficient;
+                rhs[at] -= span * coefficient;
+            }
+            startHigh.push_back(initial[row]);
+            initial[row] = addSurplus(row, 1);
             continue;
         }
         for (const auto& [at, coefficient] : entries_[initial[row]]) {
@@ -124,7 +145,7 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
         }
     }
     if (program.moneyLimit && rest[levels] < 0) {
-        initial[levels] = addSurplus(levels);
+        initial[levels] = addSurplus(levels, -1);
     }
 
     width_ = columns_.size() + 1;
@@ -142,6 +163,9 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
     }
     row_.assign(columns_.size(), std::nullopt);
     atHigh_.assign(columns_.size(), false);
+    for (const std::size_t column : startHigh) {
+        atHigh_[column] = true;
+    }
     basic_ = initial;
     // Each starting column has a coefficient of ±1 in its row: pivoting them
     // in keeps the determinant at 1 and turns the cost rows into reduced costs.

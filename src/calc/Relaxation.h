@@ -29,7 +29,8 @@ enum Rank : std::size_t { Invalid, Missing, Weighted, Merges, kRanks };
 template <typename Num> using RanksOn = std::array<Num, kRanks>;
 
 // Merges, uses and purchases are counts of items; a slack takes up what the
-// money limit leaves unspent and a surplus what a node's bounds overshoot.
+// money limit leaves unspent and a surplus what a node's starting columns
+// overshoot or fall short of (no plan may use one).
 enum class Kind { Merge, Use, Buy, Slack, Surplus };
 inline constexpr std::size_t kCountKinds = 3; // Merge, Use, Buy
 

@@ -1,8 +1,7 @@
 #include "GroupRelaxation.h"
+#include "RandomProgram.h"
 #include "Relaxation.h"
 #include "Wide.h"
-
-#include "vendrel/calc/Planner.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +18,7 @@ using vendrel::calc::NodeBounds;
 using vendrel::calc::Relaxation;
 using vendrel::calc::SolveGroup;
 using vendrel::calc::Wide;
-
-// Figures small enough to keep bases small, and some of every size.
-std::int64_t Figure(std::mt19937_64& random)
-{
-    const std::int64_t top = random() % 4 == 0 ? 2147483647 : 12;
-    return std::uniform_int_distribution<std::int64_t>(0, top)(random);
-}
-
-MergeProgram RandomProgram(std::mt19937_64& random)
-{
-    MergeProgram program;
-    program.recipes = random() % 2 == 0 ? vendrel::calc::OrbFamily().recipes : vendrel::calc::StoneFamily().recipes;
-    program.top = std::uniform_int_distribution<int>(2, vendrel::calc::kMaxLevel)(random);
-    program.wanted[static_cast<std::size_t>(program.top)] = 1 + Figure(random);
-    for (int level = 1; level <= program.top; ++level) {
-        auto& offer = program.offers[static_cast<std::size_t>(level)];
-        if (random() % 5 != 0) {
-            offer.price = Figure(random);
-        }
-        if (random() % 2 == 0) {
-            offer.owned = Figure(random);
-            offer.ownedValue = Figure(random);
-        }
-    }
-    if (random() % 3 == 0) {
-        program.moneyLimit = Figure(random);
-    }
-    return program;
-}
+using vendrel::test::RandomProgram;
 
 // The group's elements told apart three ways (as numbers when the group is
 // cyclic, by pairs of numbers, by a table of residues): at the root and at

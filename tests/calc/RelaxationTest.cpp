@@ -1,0 +1,126 @@
+#include "Relaxation.h"
+#include "RandomProgram.h"
+#include "Wide.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using vendrel::calc::kCountKinds;
+using vendrel::calc::NodeBounds;
+using vendrel::calc::RanksOn;
+using vendrel::calc::Relaxation;
+using vendrel::calc::Wide;
+using vendrel::test::RandomProgram;
+
+constexpr auto kInvalid = static_cast<std::size_t>(vendrel::calc::Invalid);
+
+// Whether a solved relaxation holds a plan: nothing on the first rank.
+bool HoldsAPlan(const Relaxation<Wide>& relaxation)
+{
+    return relaxation.ScaledRanks()[kInvalid] == Wide(0);
+}
+
+void ExpectWithinBounds(const Relaxation<Wide>& relaxation, int trial)
+{
+    const auto& columns = relaxation.Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        EXPECT_TRUE(relaxation.Floor(c) >= columns[c].low) << "trial " << trial << ", column " << c;
+        EXPECT_TRUE(!columns[c].high || relaxation.Ceil(c) <= *columns[c].high)
+            << "trial " << trial << ", column " << c;
+    }
+}
+
+// Nodes with random bounds on merges, owned items used and purchases (a
+// purchase capped below what its level needs among them): wherever the
+// relaxation says the node holds a plan, its optimum keeps every bound.
+TEST(Relaxation, ItsOptimumKeepsEveryBoundOfTheNode)
+{
+    std::mt19937_64 random(1216);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const auto program = RandomProgram(random);
+        NodeBounds<Wide> bounds;
+        for (std::size_t kind = 0; kind < kCountKinds; ++kind) {
+            for (int level = 1; level <= program.top; ++level) {
+                const auto at = static_cast<std::size_t>(level);
+                const std::int64_t low = random() % 8 == 0 ? static_cast<std::int64_t>(random() % 4) : 0;
+                bounds.low[kind][at] = Wide(low);
+                if (random() % 4 == 0) {
+                    bounds.high[kind][at] = Wide(low + static_cast<std::int64_t>(random() % 4));
+                }
+            }
+        }
+        try {
+            Relaxation<Wide> relaxation(program, 1, bounds);
+            const auto& columns = relaxation.Columns();
+            if (std::any_of(columns.begin(), columns.end(),
+                            [](const auto& column) { return column.high && *column.high < column.low; })) {
+                continue; // an empty box, which the search never makes: a branch splits a box that holds its value
+            }
+            relaxation.Solve();
+            if (HoldsAPlan(relaxation)) {
+                ExpectWithinBounds(relaxation, trial);
+            }
+        } catch (const std::overflow_error&) {
+            continue; // figures past 128 bits: the search would redo it on the exact type
+        }
+    }
+}
+
+// A child solved from its parent's basis by the dual simplex against the
+// same child built and solved afresh: the same answer to whether it holds a
+// plan, and the same optimum, down random branches of random programs.
+TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
+{
+    std::mt19937_64 random(20261216);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const auto program = RandomProgram(random);
+        try {
+            NodeBounds<Wide> bounds;
+            Relaxation<Wide> relaxation(program, 1, bounds);
+            relaxation.Solve();
+            for (int depth = 0; depth < 8 && HoldsAPlan(relaxation); ++depth) {
+                const auto fractional = relaxation.Fractional();
+                if (!fractional) {
+                    break;
+                }
+                const auto& column = relaxation.Columns()[*fractional];
+                const auto kind = static_cast<std::size_t>(column.kind);
+                const auto level = static_cast<std::size_t>(column.level);
+                const bool up = random() % 2 == 0;
+                const Wide bound = up ? relaxation.Floor(*fractional) + Wide(1) : relaxation.Floor(*fractional);
+                if (up) {
+                    bounds.low[kind][level] = bound;
+                } else {
+                    bounds.high[kind][level] = bound;
+                }
+
+                const auto narrowed = relaxation.Narrow(*fractional, up, bound, 1000);
+                ASSERT_NE(narrowed, Relaxation<Wide>::Narrowed::GaveUp) << "trial " << trial;
+                Relaxation<Wide> fresh(program, 1, bounds);
+                fresh.Solve();
+                const bool holds = narrowed == Relaxation<Wide>::Narrowed::Solved && HoldsAPlan(relaxation);
+                ASSERT_EQ(holds, HoldsAPlan(fresh)) << "trial " << trial << ", depth " << depth;
+                if (!holds) {
+                    break;
+                }
+                ExpectWithinBounds(relaxation, trial);
+                const RanksOn<Wide> mine = relaxation.ScaledRanks();
+                const RanksOn<Wide> theirs = fresh.ScaledRanks();
+                for (std::size_t rank = 0; rank < mine.size(); ++rank) {
+                    EXPECT_TRUE(mine[rank] * fresh.Det() == theirs[rank] * relaxation.Det())
+                        << "trial " << trial << ", depth " << depth << ", rank " << rank;
+                }
+            }
+        } catch (const std::overflow_error&) {
+            continue; // figures past 128 bits: the search would redo it on the exact type
+        }
+    }
+}
+
+} // namespace
