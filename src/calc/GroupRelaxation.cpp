@@ -16,9 +16,10 @@
 // every integer vector, and the basis spans a sublattice of index D). When
 // it is cyclic, as it mostly is, one weighted sum of the residues modulo D
 // numbers its elements 0..D-1 and a move adds a fixed amount to that number:
-// the search then needs no table at all. Otherwise the elements reached live
-// in one flat open-address table. Either way Dijkstra's heap holds element
-// numbers, so nothing is allocated per element.
+// the search then needs no table at all. A group of two factors is told
+// apart by a pair of such sums, the key of a flat open-address table; any
+// other by its residues in such a table. Each way Dijkstra's heap holds
+// element numbers, so nothing is allocated per element.
 
 namespace vendrel::calc {
 
@@ -31,12 +32,11 @@ template <typename Num> bool Less(const RanksOn<Num>& a, const RanksOn<Num>& b)
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
-// One non-basic column moved by one unit in the direction it may move: what
-// that adds to the residues, and what it costs.
+// One non-basic column moved by one unit in the direction it may move, and
+// what that costs (what it adds to the residues is Residues::Step).
 template <typename Num> struct Move {
     std::size_t column = 0;
     int direction = 1;
-    std::size_t step = 0; // offset of its residues in the moves' table
     RanksOn<Num> cost{};
 };
 
@@ -522,7 +522,8 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
             continue;
         }
         const bool fixed = column.high && *column.high == column.low;
-        Move<Num> move{c, relaxation.AtHigh(c) ? -1 : 1, residues.steps.size(), {}};
+        const std::size_t start = residues.steps.size();
+        Move<Num> move{c, relaxation.AtHigh(c) ? -1 : 1, {}};
         bool movesResidues = false;
         for (std::size_t row = 0; row < residues.width; ++row) {
             const Residue r = residue(relaxation.Cell(row, c) * move.direction);
@@ -533,16 +534,13 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
             movesResidues = movesResidues || r != 0;
         }
         if (fixed || !movesResidues) {
-            residues.steps.resize(move.step);
+            residues.steps.resize(start);
             continue;
         }
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
             move.cost[rank] = relaxation.ReducedCost(rank, c) * move.direction;
         }
         moves.push_back(move);
-    }
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        moves[m].step = m; // the steps are packed, one row of residues a move
     }
 
     GroupSolution<Num> group;
