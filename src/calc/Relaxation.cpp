@@ -199,8 +199,7 @@ template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(boo
             continue;
         }
         const int sign = ReducedCostSign(c);
-        const Column<Num>& column = columns_[c];
-        const bool canRise = !atHigh_[c] && (!column.high || *column.high > column.low);
+        const bool canRise = !atHigh_[c] && CanMove(c);
         const int direction = canRise && sign < 0 ? 1 : (atHigh_[c] && sign > 0 ? -1 : 0);
         if (direction == 0) {
             continue;
@@ -208,7 +207,7 @@ template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(boo
         if (bland) {
             return c;
         }
-        if (!chosen || FasterThan(c, direction, *chosen, chosenDirection)) {
+        if (!chosen || RateBelow(c, Num(direction), *chosen, Num(chosenDirection))) {
             chosen = c;
             chosenDirection = direction;
         }
@@ -216,14 +215,15 @@ template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(boo
     return chosen;
 }
 
-// Whether moving column `a` in `directionA` lowers the ranks faster than
-// moving `b` in `directionB`: the rates compared rank by rank.
+// Whether column `a`'s reduced costs times `scaleA` are below column `b`'s
+// times `scaleB`, ranks compared in order: with the directions of moving
+// as the scales, whether `a` lowers the ranks faster than `b`.
 template <typename Num>
-bool Relaxation<Num>::FasterThan(std::size_t a, int directionA, std::size_t b, int directionB) const
+bool Relaxation<Num>::RateBelow(std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB) const
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const Num rateA = ReducedCost(rank, a) * directionA;
-        const Num rateB = ReducedCost(rank, b) * directionB;
+        const Num rateA = ReducedCost(rank, a) * scaleA;
+        const Num rateB = ReducedCost(rank, b) * scaleB;
         if (rateA != rateB) {
             return rateA < rateB;
         }
@@ -381,7 +381,11 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
         // moving in its direction raises it when their coefficient in the
         // row has the opposite sign.
         const bool rise = Rhs(*row) < out.low * det_;
+        // The entering column reaches zero reduced cost first per unit of
+        // the leaving column: its rate over its coefficient's size is the
+        // least, compared by cross-multiplying.
         std::optional<std::size_t> entering;
+        Num enteringDirection = 0;
         Num enteringCoefficient = 0;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (row_[c] || !CanMove(c)) {
@@ -393,8 +397,10 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
                 continue;
             }
             const Num magnitude = coefficient < 0 ? -coefficient : coefficient;
-            if (!entering || DualRatioBelow(c, direction, magnitude, *entering, enteringCoefficient)) {
+            if (!entering ||
+                RateBelow(c, Num(direction) * enteringCoefficient, *entering, enteringDirection * magnitude)) {
                 entering = c;
+                enteringDirection = Num(direction);
                 enteringCoefficient = magnitude;
             }
         }
@@ -403,25 +409,6 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
         }
         Exchange(*row, *entering, !rise);
     }
-}
-
-// Whether column `a`, moved in `directionA` with `magnitudeA` as the size of
-// its coefficient in the leaving row, reaches zero reduced cost strictly
-// before the column `b` that was chosen: the ranks' rates per unit of the
-// leaving column compared in order.
-template <typename Num>
-bool Relaxation<Num>::DualRatioBelow(std::size_t a, int directionA, const Num& magnitudeA, std::size_t b,
-                                     const Num& magnitudeB) const
-{
-    const int directionB = atHigh_[b] ? -1 : 1;
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const Num rateA = ReducedCost(rank, a) * directionA * magnitudeB;
-        const Num rateB = ReducedCost(rank, b) * directionB * magnitudeA;
-        if (rateA != rateB) {
-            return rateA < rateB;
-        }
-    }
-    return false;
 }
 
 template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)

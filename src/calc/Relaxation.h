@@ -102,7 +102,7 @@ private:
     // The sign of the reduced cost of a column, ranks compared in order.
     int ReducedCostSign(std::size_t column) const;
     std::optional<std::size_t> Entering(bool bland) const;
-    bool FasterThan(std::size_t a, int directionA, std::size_t b, int directionB) const;
+    bool RateBelow(std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB) const;
     // Returns whether the step moved the solution (a degenerate one does not).
     bool Step(std::size_t entering);
     // Makes `entering` basic in `row`, whose column leaves at its upper bound
@@ -111,8 +111,6 @@ private:
     // Whether a non-basic column can move off its bound: up from its lower
     // bound, or down from its upper one.
     bool CanMove(std::size_t column) const;
-    bool DualRatioBelow(std::size_t a, int directionA, const Num& magnitudeA, std::size_t b,
-                        const Num& magnitudeB) const;
     // The row of the lowest-numbered basic column outside its bounds.
     std::optional<std::size_t> Infeasible() const;
     void Pivot(std::size_t row, std::size_t column);
