@@ -290,12 +290,14 @@ constexpr std::size_t kMaxNarrowingPivots = 64;
 // close a node than it closes one before a search stops trying it.
 constexpr std::size_t kGroupFailures = 16;
 
-// Depth first, the lower branch first; each node's relaxation bounds what
-// its plans can reach, and plans rounded from a fractional relaxation give
-// the search early incumbents to prune with. Without a money limit only the
-// merge counts need to be whole (for whole merges the best split of each
-// level is whole, SettleMerges); with one, the purchases and the owned items
-// used too.
+// Depth first; each node's relaxation bounds what its plans can reach, and
+// plans rounded from a fractional relaxation give the search early
+// incumbents to prune with. Without a money limit only the merge counts need
+// to be whole (for whole merges the best split of each level is whole,
+// SettleMerges), the highest level's merges are branched on first and the
+// lower branch is explored first; with one, the purchases and the owned
+// items used too, the branch is chosen by trying each (BranchStrongly) and
+// the child with the lower bound is explored first.
 template <typename Num> class BranchAndBound {
 public:
     // Only plans ranked below `below` count; with `first`, the search stops
@@ -310,7 +312,7 @@ public:
 
     std::optional<MergeSolution> Run()
     {
-        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}}};
+        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}, nullptr}};
         std::size_t explored = 0;
         while (!pending.empty() && !(first_ && best_)) {
             if (Limited() && explored == kMaxLimitedNodes && best_) {
@@ -350,39 +352,52 @@ private:
         NodeBounds<Num> bounds;
         std::optional<Exact> lowestCost;
         std::optional<Branch> branch;
+        std::shared_ptr<const Relaxation<Num>> solved; // when already solved while choosing the branch
+    };
+
+    // One side of a candidate branch, as far as choosing a branch needs it:
+    // whether the child can hold a better plan at all, the least cost its
+    // relaxation allows, and that relaxation when narrowing solved it.
+    struct Side {
+        bool closed = false;
+        Exact lowest;
+        std::shared_ptr<const Relaxation<Num>> solved;
     };
 
     bool Limited() const { return program_.moneyLimit.has_value(); }
 
     // The node's relaxation, solved: its parent's narrowed where that
-    // takes a few pivots, built afresh otherwise.
-    std::optional<Relaxation<Num>> Relax(const Pending& node) const
+    // takes a few pivots, built afresh otherwise. None when no point keeps
+    // the node's bounds.
+    std::shared_ptr<const Relaxation<Num>> Relax(const Pending& node) const
     {
+        if (node.solved) {
+            return node.solved;
+        }
         if (node.branch) {
             const Branch& branch = *node.branch;
-            Relaxation<Num> relaxation = *branch.parent;
-            switch (relaxation.Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots)) {
+            auto relaxation = std::make_shared<Relaxation<Num>>(*branch.parent);
+            switch (relaxation->Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots)) {
             case Relaxation<Num>::Narrowed::Empty:
-                return std::nullopt;
+                return nullptr;
             case Relaxation<Num>::Narrowed::Solved:
-                relaxation.Solve(); // optimal already: a check that costs one look at each column
+                relaxation->Solve(); // optimal already: a check that costs one look at each column
                 return relaxation;
             case Relaxation<Num>::Narrowed::GaveUp:
                 break;
             }
         }
-        Relaxation<Num> relaxation(program_, weight_, node.bounds);
-        relaxation.Solve();
+        auto relaxation = std::make_shared<Relaxation<Num>>(program_, weight_, node.bounds);
+        relaxation->Solve();
         return relaxation;
     }
 
     void Explore(const Pending& node, std::vector<Pending>& pending)
     {
-        std::optional<Relaxation<Num>> solved = Relax(node);
-        if (!solved) {
+        const std::shared_ptr<const Relaxation<Num>> shared = Relax(node);
+        if (!shared) {
             return;
         }
-        const auto shared = std::make_shared<const Relaxation<Num>>(std::move(*solved));
         const Relaxation<Num>& relaxation = *shared;
         const RanksOn<Num> scaled = relaxation.ScaledRanks();
         if (scaled[Invalid] > 0 || !MayImprove(scaled, relaxation.Det())) {
@@ -398,21 +413,108 @@ private:
             return;
         }
         OfferRounded(relaxation, true);
-        const Column<Num>& column = relaxation.Columns()[*fractional];
-        const auto kind = static_cast<std::size_t>(column.kind);
-        const Num floor = relaxation.Floor(*fractional);
         const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
+        if (Limited()) {
+            BranchStrongly(node, shared, lowest, pending);
+            return;
+        }
+        const Num floor = relaxation.Floor(*fractional);
         for (const bool raiseLow : {true, false}) {
             // The upper branch is pushed first, so the lower is explored first.
-            Pending& child = pending.emplace_back(Pending{node.bounds, lowest, std::nullopt});
-            const Num bound = raiseLow ? floor + Num(1) : floor;
-            if (raiseLow) {
-                child.bounds.low[kind][At(column.level)] = bound;
-            } else {
-                child.bounds.high[kind][At(column.level)] = bound;
-            }
-            child.branch.emplace(Branch{shared, *fractional, raiseLow, bound});
+            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, nullptr},
+                 pending);
         }
+    }
+
+    // Pushes the child of `node` whose column `column` is bounded by `bound`.
+    void Push(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column,
+              bool raiseLow, const Num& bound, Side side, std::vector<Pending>& pending) const
+    {
+        const Column<Num>& narrowed = parent->Columns()[column];
+        Pending& child = pending.emplace_back(Pending{node.bounds, side.lowest, std::nullopt, std::move(side.solved)});
+        const auto kind = static_cast<std::size_t>(narrowed.kind);
+        if (raiseLow) {
+            child.bounds.low[kind][At(narrowed.level)] = bound;
+        } else {
+            child.bounds.high[kind][At(narrowed.level)] = bound;
+        }
+        child.branch.emplace(Branch{parent, column, raiseLow, bound});
+    }
+
+    // With a money limit, where counts can trade places at the same cost
+    // (a level bought, or made from the level below for the same money) and
+    // a branch on one of them may only move the fraction to another, every
+    // column that is fractional is tried both ways and the branch taken is
+    // the one whose children's least costs rise the most: the product of
+    // the two rises, a child that can hold no better plan counting above
+    // any rise. A node where some column closes both children is closed.
+    void BranchStrongly(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, const Exact& lowest,
+                        std::vector<Pending>& pending)
+    {
+        struct Choice {
+            std::size_t column = 0;
+            Num floor;
+            Side up;
+            Side down;
+            std::pair<int, Exact> score;
+        };
+        std::optional<Choice> chosen;
+        const auto& columns = parent->Columns();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::optional<std::size_t> row = parent->RowOf(c);
+            if (!columns[c].whole || !row || IsWhole(parent->Rhs(*row), parent->Det())) {
+                continue;
+            }
+            const Num floor = parent->Floor(c);
+            Side up = TrySide(parent, c, true, floor + Num(1), lowest);
+            Side down = TrySide(parent, c, false, floor, lowest);
+            if (up.closed && down.closed) {
+                return;
+            }
+            const auto rise = [&lowest](const Side& side) { return std::max(side.lowest - lowest, Exact(1)); };
+            const std::pair<int, Exact> score = up.closed     ? std::pair{1, rise(down)}
+                                                : down.closed ? std::pair{1, rise(up)}
+                                                              : std::pair{0, rise(up) * rise(down)};
+            if (!chosen || score > chosen->score) {
+                chosen = Choice{c, floor, std::move(up), std::move(down), score};
+            }
+        }
+        if (!chosen) {
+            throw std::logic_error("a fractional node without a fractional column");
+        }
+        // The child with the lower least cost is pushed last, to be explored
+        // first: its plans are the likelier to be good.
+        const bool upFirst = chosen->down.closed || (!chosen->up.closed && chosen->up.lowest < chosen->down.lowest);
+        for (const bool raiseLow : {!upFirst, upFirst}) {
+            Side& side = raiseLow ? chosen->up : chosen->down;
+            if (!side.closed) {
+                Push(node, parent, chosen->column, raiseLow, raiseLow ? chosen->floor + Num(1) : chosen->floor,
+                     std::move(side), pending);
+            }
+        }
+    }
+
+    // The child of `parent` with `column` narrowed to `bound`, as far as
+    // choosing a branch needs it; its least cost is the parent's `lowest`
+    // when it takes too many pivots to solve here.
+    Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
+                 const Num& bound, const Exact& lowest) const
+    {
+        auto child = std::make_shared<Relaxation<Num>>(*parent);
+        switch (child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots)) {
+        case Relaxation<Num>::Narrowed::Empty:
+            return Side{true, lowest, nullptr};
+        case Relaxation<Num>::Narrowed::GaveUp:
+            return Side{false, lowest, nullptr};
+        case Relaxation<Num>::Narrowed::Solved:
+            break;
+        }
+        child->Solve(); // optimal already: a check that costs one look at each column
+        const RanksOn<Num> scaled = child->ScaledRanks();
+        if (scaled[Invalid] > 0 || !MayImprove(scaled, child->Det())) {
+            return Side{true, lowest, nullptr};
+        }
+        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), std::move(child)};
     }
 
     // Whether the node's group relaxation closes it: it holds no whole

@@ -494,4 +494,48 @@ TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
     EXPECT_EQ(*best, RanksOf(plan));
 }
 
+// Budgets found by the adversarial search, where counts trade places at the
+// same money (a level bought, or made from the level below for what buying
+// it costs, or one owned level used up in place of another) and a branch on
+// one count only moves the fraction to the next: the search must still
+// prove its plan best within its work limit. Where Z3 could solve one (in
+// minutes, too slow to run here), its optimum is written down.
+TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
+{
+    const struct {
+        const char* link;
+        const char* byZ3; // cost of Z3's optimum, when known
+    } cases[] = {
+        {"#plan&f=stone&l=12&n=1232125447&b=1460288877&v=1&p1=2147483644&p2=16&p4=922131794&p5=29&p6=21&p7=95&p8=14"
+         "&p11=2100&h1=562217385&h3=2147483647&h4=1198771332&h5=37&h6=371127291&h7=26&h10=448&h11=2147483647"
+         "&h12=2048230744&s1=1166383205&s5=22&s8=8&s9=1587624432&s10=11&s11=2147483647&s12=14238",
+         nullptr},
+        {"#plan&f=stone&l=12&n=112254397&b=2147483647&v=1&p1=900&p2=1641703442&p3=1743940236&p4=21870&p5=2017206472"
+         "&p6=1305539479&p7=2&p9=2147483646&p10=310&p11=1500&h1=1107&h2=3969&h3=6156&h4=11809&h5=2119664377&h6=279936"
+         "&h7=1&h8=2137087408&h9=2147483646&h10=1795567395&h12=11250&s1=15&s2=2187&s3=7209&s4=14652&s5=25&s7=2&s9=19"
+         "&s10=2147483645&s11=1329412598&s12=24",
+         nullptr},
+        {"#plan&f=stone&l=12&n=2147483644&b=959259174&v=1&p1=1020488483&p2=14&p3=1202304640&p4=1239875001&p5=524"
+         "&p6=2016&p8=22316&p10=1775360926&p11=1253878&p12=298654152&h1=29&h2=19&h3=1154212454&h4=39&h5=1027167932"
+         "&h7=1847917829&h8=21200&h9=40&h10=382572&h11=1316571&h12=8275594&s1=19&s2=26&s4=50&s5=2147483644&s6=1451"
+         "&s7=1317591387&s8=32581&s9=113708&s10=712009&s11=1780506&s12=0",
+         "4640582973244617907"},
+        {"#plan&f=stone&l=12&n=49&b=1540704396&v=1&p1=810&p2=3329&p3=7508&p5=84855&p6=363179&p9=248967054"
+         "&p10=195166500&p12=2147483647&h1=2147483644&h2=3280&h3=10935&h5=70429&h6=322449&h7=2147483644&h8=9164340"
+         "&h9=48197640&h10=169710000&h11=1272825000&h12=1098631792&s1=47&s2=3110&s3=9841&s4=2147483645&s6=19"
+         "&s8=876011449&s9=496359162&s10=208743300&s11=41",
+         nullptr},
+    };
+    for (const auto& budget : cases) {
+        const auto link = vendrel::calc::ReadPlanLink(budget.link);
+        ASSERT_TRUE(link.link) << link.error;
+        const Plan plan = MakePlan(vendrel::calc::RequestOf(*link.link));
+        EXPECT_FALSE(plan.unproven) << budget.link;
+        EXPECT_LE(plan.total, *link.link->budget) << budget.link;
+        if (budget.byZ3 != nullptr) {
+            EXPECT_EQ(plan.total + plan.ownedCost, Exact(budget.byZ3)) << budget.link;
+        }
+    }
+}
+
 } // namespace
