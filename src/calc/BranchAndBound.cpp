@@ -471,10 +471,8 @@ private:
             if (up.closed && down.closed) {
                 return;
             }
-            const auto rise = [&lowest](const Side& side) { return std::max(side.lowest - lowest, Exact(1)); };
-            const std::pair<int, Exact> score = up.closed     ? std::pair{1, rise(down)}
-                                                : down.closed ? std::pair{1, rise(up)}
-                                                              : std::pair{0, rise(up) * rise(down)};
+            const std::pair<int, Exact> score{best_ ? 0 : int(up.closed) + int(down.closed),
+                                              Rise(up, lowest) * Rise(down, lowest)};
             if (!chosen || score > chosen->score) {
                 chosen = Choice{c, floor, std::move(up), std::move(down), score};
             }
@@ -492,6 +490,17 @@ private:
                      std::move(side), pending);
             }
         }
+    }
+
+    // How far a side's least cost rises above its parent's `lowest`, at
+    // least 1: a side that can hold no better plan rises to the best plan's
+    // cost (before there is one, it counts above any rise by itself).
+    Exact Rise(const Side& side, const Exact& lowest) const
+    {
+        if (side.closed) {
+            return best_ ? std::max(best_->cost - lowest, Exact(1)) : Exact(1);
+        }
+        return std::max(side.lowest - lowest, Exact(1));
     }
 
     // The child of `parent` with `column` narrowed to `bound`, as far as

@@ -525,6 +525,15 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
          "&h9=48197640&h10=169710000&h11=1272825000&h12=1098631792&s1=47&s2=3110&s3=9841&s4=2147483645&s6=19"
          "&s8=876011449&s9=496359162&s10=208743300&s11=41",
          nullptr},
+        // Owned level-10 and level-12 orbs, both worth 2 147 483 647, trade
+        // places for a few coins a step: a branch whose other side holds no
+        // better plan only looks decisive.
+        {"#plan&f=orb&l=12&n=919439777&b=2147483647&v=1&p1=2147483647&p2=527509795&p4=2147483645&p6=1977132483"
+         "&p7=797213310&p8=390260455&p9=2147483647&p10=892892424&p12=1589342936&h1=1653562408&h2=353136789"
+         "&h3=2147483647&h4=108122881&h5=325512420&h6=2147483646&h7=38&h9=1567663062&h10=1205404772&h11=2147483647"
+         "&h12=1382728354&s1=40&s2=47&s3=2101696366&s4=26&s6=2147483647&s8=562727672&s10=2147483647&s11=48"
+         "&s12=2147483647",
+         nullptr},
     };
     for (const auto& budget : cases) {
         const auto link = vendrel::calc::ReadPlanLink(budget.link);
