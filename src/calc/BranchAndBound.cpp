@@ -287,8 +287,10 @@ constexpr std::size_t kMaxLimitedNodes = 400;
 constexpr std::size_t kMaxNarrowingPivots = 64;
 
 // With a money limit, how many more times the group relaxation may fail to
-// close a node than it closes one before a search stops trying it.
-constexpr std::size_t kGroupFailures = 16;
+// close a node than it closes one before a search stops trying it. The
+// branch chosen by trying each count does most of its work there; a group
+// that failed once mostly fails again, at up to a few milliseconds each.
+constexpr std::size_t kGroupFailures = 1;
 
 // Depth first; each node's relaxation bounds what its plans can reach, and
 // plans rounded from a fractional relaxation give the search early
