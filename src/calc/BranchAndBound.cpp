@@ -305,7 +305,8 @@ public:
     // Only plans ranked below `below` count; with `first`, the search stops
     // at the first such plan.
     BranchAndBound(const MergeProgram& program, std::optional<Ranks> below, bool first)
-        : program_(program), weight_(WeightOf(program)), bound_(std::move(below)), first_(first)
+        : program_(program), weight_(WeightOf(program)), mergeWeight_(MergeWeight(program)), bound_(std::move(below)),
+          first_(first)
     {
     }
 
@@ -359,12 +360,25 @@ private:
 
     // One side of a candidate branch, as far as choosing a branch needs it:
     // whether the child can hold a better plan at all, the least cost its
-    // relaxation allows, and that relaxation when narrowing solved it.
+    // relaxation allows, the least cost and merges as one figure (Key), and
+    // the relaxation when narrowing solved it.
     struct Side {
         bool closed = false;
         Exact lowest;
+        Exact key;
         std::shared_ptr<const Relaxation<Num>> solved;
     };
+
+    // Cost, then merges, as one figure that orders them as the ranks do.
+    Exact Key(const Exact& cost, const Exact& merges) const { return cost * mergeWeight_ + merges; }
+
+    // The least cost and merges of a solved relaxation, as Key.
+    Exact KeyOf(const Relaxation<Num>& relaxation) const
+    {
+        const RanksOn<Num> scaled = relaxation.ScaledRanks();
+        return Key(ToExact(CeilOf(scaled[Weighted], relaxation.Det())),
+                   ToExact(CeilOf(scaled[Merges], relaxation.Det())));
+    }
 
     bool Limited() const { return program_.moneyLimit.has_value(); }
 
@@ -417,14 +431,14 @@ private:
         OfferRounded(relaxation, true);
         const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
         if (Limited()) {
-            BranchStrongly(node, shared, lowest, pending);
+            BranchStrongly(node, shared, lowest, KeyOf(relaxation), pending);
             return;
         }
         const Num floor = relaxation.Floor(*fractional);
         for (const bool raiseLow : {true, false}) {
             // The upper branch is pushed first, so the lower is explored first.
-            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, nullptr},
-                 pending);
+            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor,
+                 Side{false, lowest, Exact(0), nullptr}, pending);
         }
     }
 
@@ -451,7 +465,7 @@ private:
     // the two rises, a child that can hold no better plan counting above
     // any rise. A node where some column closes both children is closed.
     void BranchStrongly(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, const Exact& lowest,
-                        std::vector<Pending>& pending)
+                        const Exact& key, std::vector<Pending>& pending)
     {
         struct Choice {
             std::size_t column = 0;
@@ -468,13 +482,13 @@ private:
                 continue;
             }
             const Num floor = parent->Floor(c);
-            Side up = TrySide(parent, c, true, floor + Num(1), lowest);
-            Side down = TrySide(parent, c, false, floor, lowest);
+            Side up = TrySide(parent, c, true, floor + Num(1), lowest, key);
+            Side down = TrySide(parent, c, false, floor, lowest, key);
             if (up.closed && down.closed) {
                 return;
             }
             const std::pair<int, Exact> score{best_ ? 0 : int(up.closed) + int(down.closed),
-                                              Rise(up, lowest) * Rise(down, lowest)};
+                                              Rise(up, key) * Rise(down, key)};
             if (!chosen || score > chosen->score) {
                 chosen = Choice{c, floor, std::move(up), std::move(down), score};
             }
@@ -484,7 +498,7 @@ private:
         }
         // The child with the lower least cost is pushed last, to be explored
         // first: its plans are the likelier to be good.
-        const bool upFirst = chosen->down.closed || (!chosen->up.closed && chosen->up.lowest < chosen->down.lowest);
+        const bool upFirst = chosen->down.closed || (!chosen->up.closed && chosen->up.key < chosen->down.key);
         for (const bool raiseLow : {!upFirst, upFirst}) {
             Side& side = raiseLow ? chosen->up : chosen->down;
             if (!side.closed) {
@@ -494,38 +508,39 @@ private:
         }
     }
 
-    // How far a side's least cost rises above its parent's `lowest`, at
-    // least 1: a side that can hold no better plan rises to the best plan's
-    // cost (before there is one, it counts above any rise by itself).
-    Exact Rise(const Side& side, const Exact& lowest) const
+    // How far a side's least cost and merges (Key) rise above its parent's
+    // `key`, at least 1: a side that can hold no better plan rises to the
+    // best plan's (before there is one, it counts above any rise by itself).
+    // Merges count because plans that tie on cost are told apart by them.
+    Exact Rise(const Side& side, const Exact& key) const
     {
         if (side.closed) {
-            return best_ ? std::max(best_->cost - lowest, Exact(1)) : Exact(1);
+            return best_ ? std::max(Key(best_->cost, best_->merges) - key, Exact(1)) : Exact(1);
         }
-        return std::max(side.lowest - lowest, Exact(1));
+        return std::max(side.key - key, Exact(1));
     }
 
     // The child of `parent` with `column` narrowed to `bound`, as far as
     // choosing a branch needs it; its least cost is the parent's `lowest`
     // when it takes too many pivots to solve here.
     Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
-                 const Num& bound, const Exact& lowest) const
+                 const Num& bound, const Exact& lowest, const Exact& key) const
     {
         auto child = std::make_shared<Relaxation<Num>>(*parent);
         switch (child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots)) {
         case Relaxation<Num>::Narrowed::Empty:
-            return Side{true, lowest, nullptr};
+            return Side{true, lowest, key, nullptr};
         case Relaxation<Num>::Narrowed::GaveUp:
-            return Side{false, lowest, nullptr};
+            return Side{false, lowest, key, nullptr};
         case Relaxation<Num>::Narrowed::Solved:
             break;
         }
         child->Solve(); // optimal already: a check that costs one look at each column
         const RanksOn<Num> scaled = child->ScaledRanks();
         if (scaled[Invalid] > 0 || !MayImprove(scaled, child->Det())) {
-            return Side{true, lowest, nullptr};
+            return Side{true, lowest, key, nullptr};
         }
-        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), std::move(child)};
+        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), KeyOf(*child), std::move(child)};
     }
 
     // Whether the node's group relaxation closes it: it holds no whole
@@ -631,6 +646,7 @@ private:
 
     const MergeProgram& program_;
     std::int64_t weight_;
+    std::int64_t mergeWeight_;   // more than any plan's merges
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
 
 // The group's elements are the residues, modulo the determinant D, of the
-// scaled basic values: vectors of numbers below D (below 2^12). The group
+// scaled basic values: vectors of numbers below D (below 2^13). The group
 // has exactly D elements (every row has a unit column, so the columns span
 // every integer vector, and the basis spans a sublattice of index D). When
 // it is cyclic, as it mostly is, one weighted sum of the residues modulo D
@@ -26,6 +27,7 @@ namespace vendrel::calc {
 namespace {
 
 using Residue = std::uint16_t;
+static_assert(kMaxGroupOrder <= std::int64_t{std::numeric_limits<Residue>::max()} + 1, "a residue is below the order");
 
 template <typename Num> bool Less(const RanksOn<Num>& a, const RanksOn<Num>& b)
 {

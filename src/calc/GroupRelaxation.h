@@ -17,7 +17,7 @@ namespace vendrel::calc {
 
 // The largest basis determinant whose group is searched: the group has at
 // most that many elements.
-inline constexpr std::int64_t kMaxGroupOrder = 1 << 12;
+inline constexpr std::int64_t kMaxGroupOrder = 1 << 13;
 
 template <typename Num> struct GroupSolution {
     RanksOn<Num> extra{};                   // scaled by the determinant, like the relaxation's ranks

@@ -534,6 +534,19 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
          "&h12=1382728354&s1=40&s2=47&s3=2101696366&s4=26&s6=2147483647&s8=562727672&s10=2147483647&s11=48"
          "&s12=2147483647",
          nullptr},
+        // Level-8 and level-10 orbs bought at 1 120 and 1 118 trade places one
+        // at a time; the group of the basis they share has 4 472 elements.
+        {"#plan&f=orb&l=12&n=2147483645&b=1731055182&v=1&p1=710&p2=980&p4=2147483647&p5=24336&p8=1120&p9=44"
+         "&p10=1118&p11=695079726&p12=905218947&h1=34&h2=1205&h3=47&h4=44&h5=409587366&h7=1500&h9=468215075&h10=860"
+         "&h11=29&h12=277848831&s2=1264&s3=2147483647&s4=2147483644&s5=2147483644&s9=32&s10=2147483645"
+         "&s11=2147483645",
+         nullptr},
+        // Plans that tie on cost differ in merges: the tries rank by both.
+        {"#plan&f=orb&l=11&n=2147483647&b=3&v=1&p2=15&p4=1632087571&p5=1340&p6=2147483646&p7=87174283"
+         "&p8=1589137898&p9=2147483644&p10=2147483645&p12=1241596082&h1=405941485&h3=2147483647&h5=2147483644&h6=12"
+         "&h7=2147483644&h8=1049744883&h9=2147483644&h10=9&h11=1268321393&s1=2147483647&s3=2147483647"
+         "&s4=1876900706&s6=2147483647&s10=2147483647&s12=2147483646",
+         nullptr},
     };
     for (const auto& budget : cases) {
         const auto link = vendrel::calc::ReadPlanLink(budget.link);
