@@ -292,6 +292,10 @@ constexpr std::size_t kMaxNarrowingPivots = 64;
 // that failed once mostly fails again, at up to a few milliseconds each.
 constexpr std::size_t kGroupFailures = 1;
 
+// Without a money limit, the largest group searched: the corpus's plans
+// gain nothing from larger ones, and their slowest took four times as long.
+constexpr std::int64_t kMaxFreeGroupOrder = 1 << 12;
+
 // Depth first; each node's relaxation bounds what its plans can reach, and
 // plans rounded from a fractional relaxation give the search early
 // incumbents to prune with. Without a money limit only the merge counts need
@@ -553,6 +557,9 @@ private:
     bool CloseByGroup(const Relaxation<Num>& relaxation, const RanksOn<Num>& scaled)
     {
         if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
+            return false;
+        }
+        if (!Limited() && relaxation.Det() > Num(kMaxFreeGroupOrder)) {
             return false;
         }
         // The node's plans cost at least the relaxation plus the group's
