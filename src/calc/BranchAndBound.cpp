@@ -500,6 +500,20 @@ private:
         if (!chosen) {
             throw std::logic_error("a fractional node without a fractional column");
         }
+        // Where no try moves the cost (plans that tie on cost, told apart by
+        // merges), the tries say nothing the plain choice would not; the
+        // plain choice, the highest level's merges first, steps through
+        // such ties far faster.
+        const auto costRises = [&lowest](const Side& side) { return side.closed || side.lowest > lowest; };
+        if (!costRises(chosen->up) && !costRises(chosen->down)) {
+            const std::size_t column = *parent->Fractional();
+            const Num floor = parent->Floor(column);
+            for (const bool raiseLow : {true, false}) {
+                Push(node, parent, column, raiseLow, raiseLow ? floor + Num(1) : floor,
+                     Side{false, lowest, key, nullptr}, pending);
+            }
+            return;
+        }
         // The child with the lower least cost is pushed last, to be explored
         // first: its plans are the likelier to be good.
         const bool upFirst = chosen->down.closed || (!chosen->up.closed && chosen->up.key < chosen->down.key);
