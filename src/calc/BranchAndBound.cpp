@@ -465,9 +465,9 @@ private:
     // (a level bought, or made from the level below for the same money) and
     // a branch on one of them may only move the fraction to another, every
     // column that is fractional is tried both ways and the branch taken is
-    // the one whose children's least costs rise the most: the product of
-    // the two rises, a child that can hold no better plan counting above
-    // any rise. A node where some column closes both children is closed.
+    // the one whose children's least costs (then merges) rise the most: the
+    // product of the two rises (Rise). A node where some column closes both
+    // children is closed.
     void BranchStrongly(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, const Exact& lowest,
                         const Exact& key, std::vector<Pending>& pending)
     {
@@ -514,8 +514,8 @@ private:
             }
             return;
         }
-        // The child with the lower least cost is pushed last, to be explored
-        // first: its plans are the likelier to be good.
+        // The child with the lower least cost (then merges) is pushed last,
+        // to be explored first: its plans are the likelier to be good.
         const bool upFirst = chosen->down.closed || (!chosen->up.closed && chosen->up.key < chosen->down.key);
         for (const bool raiseLow : {!upFirst, upFirst}) {
             Side& side = raiseLow ? chosen->up : chosen->down;
