@@ -376,12 +376,11 @@ private:
     // Cost, then merges, as one figure that orders them as the ranks do.
     Exact Key(const Exact& cost, const Exact& merges) const { return cost * mergeWeight_ + merges; }
 
-    // The least cost and merges of a solved relaxation, as Key.
-    Exact KeyOf(const Relaxation<Num>& relaxation) const
+    // The least cost and merges of a solved relaxation whose ranks are
+    // `scaled` / `det`, as Key.
+    Exact KeyOf(const RanksOn<Num>& scaled, const Num& det) const
     {
-        const RanksOn<Num> scaled = relaxation.ScaledRanks();
-        return Key(ToExact(CeilOf(scaled[Weighted], relaxation.Det())),
-                   ToExact(CeilOf(scaled[Merges], relaxation.Det())));
+        return Key(ToExact(CeilOf(scaled[Weighted], det)), ToExact(CeilOf(scaled[Merges], det)));
     }
 
     bool Limited() const { return program_.moneyLimit.has_value(); }
@@ -396,20 +395,28 @@ private:
         }
         if (node.branch) {
             const Branch& branch = *node.branch;
-            auto relaxation = std::make_shared<Relaxation<Num>>(*branch.parent);
-            switch (relaxation->Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots)) {
-            case Relaxation<Num>::Narrowed::Empty:
-                return nullptr;
-            case Relaxation<Num>::Narrowed::Solved:
-                relaxation->Solve(); // optimal already: a check that costs one look at each column
-                return relaxation;
-            case Relaxation<Num>::Narrowed::GaveUp:
-                break;
+            auto [narrowed, child] = NarrowChild(*branch.parent, branch.column, branch.raiseLow, branch.bound);
+            if (narrowed != Relaxation<Num>::Narrowed::GaveUp) {
+                return child; // none when empty
             }
         }
         auto relaxation = std::make_shared<Relaxation<Num>>(program_, weight_, node.bounds);
         relaxation->Solve();
         return relaxation;
+    }
+
+    // The child of `parent` with `column` narrowed to `bound`, solved from
+    // the parent's basis, and how narrowing went: the child only when solved.
+    std::pair<typename Relaxation<Num>::Narrowed, std::shared_ptr<const Relaxation<Num>>>
+    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound) const
+    {
+        auto child = std::make_shared<Relaxation<Num>>(parent);
+        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
+        if (narrowed != Relaxation<Num>::Narrowed::Solved) {
+            return {narrowed, nullptr};
+        }
+        child->Solve(); // optimal already: a check that costs one look at each column
+        return {narrowed, std::move(child)};
     }
 
     void Explore(const Pending& node, std::vector<Pending>& pending)
@@ -435,7 +442,7 @@ private:
         OfferRounded(relaxation, true);
         const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
         if (Limited()) {
-            BranchStrongly(node, shared, lowest, KeyOf(relaxation), pending);
+            BranchStrongly(node, shared, lowest, KeyOf(scaled, relaxation.Det()), pending);
             return;
         }
         const Num floor = relaxation.Floor(*fractional);
@@ -544,21 +551,19 @@ private:
     Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
                  const Num& bound, const Exact& lowest, const Exact& key) const
     {
-        auto child = std::make_shared<Relaxation<Num>>(*parent);
-        switch (child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots)) {
-        case Relaxation<Num>::Narrowed::Empty:
-            return Side{true, lowest, key, nullptr};
-        case Relaxation<Num>::Narrowed::GaveUp:
+        auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound);
+        if (narrowed == Relaxation<Num>::Narrowed::GaveUp) {
             return Side{false, lowest, key, nullptr};
-        case Relaxation<Num>::Narrowed::Solved:
-            break;
         }
-        child->Solve(); // optimal already: a check that costs one look at each column
+        if (!child) {
+            return Side{true, lowest, key, nullptr};
+        }
         const RanksOn<Num> scaled = child->ScaledRanks();
         if (scaled[Invalid] > 0 || !MayImprove(scaled, child->Det())) {
             return Side{true, lowest, key, nullptr};
         }
-        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), KeyOf(*child), std::move(child)};
+        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), KeyOf(scaled, child->Det()),
+                    std::move(child)};
     }
 
     // Whether the node's group relaxation closes it: it holds no whole
