@@ -230,9 +230,13 @@ export async function initPlanner(panel, planner) {
       });
     }
   }
-  window.addEventListener('hashchange', async () => {
-    if (!isPlanAddress(location.hash)) return;
-    await openLink(location.hash);
+  // The address the change brought, not the current one: a plan's answer may
+  // have written the player's own address in between.
+  window.addEventListener('hashchange', async (event) => {
+    const address = new URL(event.newURL).hash;
+    if (!isPlanAddress(address)) return;
+    dropPendingAddress();
+    await openLink(address);
     showTab();
   });
   // A button changed the values: shown, kept and planned, focus on `next`.

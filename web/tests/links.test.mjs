@@ -148,6 +148,16 @@ test('a changed address in an open page shows its plan', async () => {
   await settled(page);
   const { total } = JSON.parse(calc('plan', 'orb', '--level', '3', '--count', '1', '--price', '1=1000', '--format', 'json'));
   assert.equal((await page.getByLabel('Итого').textContent()).replace(/\s/g, ''), total);
+
+  // A link that arrives while an answer writes the page's own plan into the
+  // address is opened all the same.
+  await page.evaluate(() => {
+    location.hash = '#plan&f=stone&l=6&n=2&p1=530';
+    history.replaceState(null, '', '#plan&f=orb&l=7&n=1&p1=1000');
+  });
+  await page.waitForFunction(() => document.getElementById('plan-level').value !== '3');
+  assert.equal(await page.locator('#plan-level').inputValue(), '6');
+  assert.equal(await page.getByRole('radio', { name: 'Камни и яшма' }).isChecked(), true);
 });
 
 test('the planner tab puts its plan in the address; another tab takes it out', async () => {
