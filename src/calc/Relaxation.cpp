@@ -222,10 +222,9 @@ template <typename Num>
 bool Relaxation<Num>::RateBelow(std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB) const
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const Num rateA = ReducedCost(rank, a) * scaleA;
-        const Num rateB = ReducedCost(rank, b) * scaleB;
-        if (rateA != rateB) {
-            return rateA < rateB;
+        const auto order = CompareProducts(ReducedCost(rank, a), scaleA, ReducedCost(rank, b), scaleB);
+        if (order != 0) {
+            return order < 0;
         }
     }
     return false;
@@ -428,12 +427,10 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
             Num& cell = MutableCell(r, c);
             if (factor == 0) {
                 if (cell != 0) {
-                    cell = cell * pivot / det_;
+                    cell = PivotStep(cell, pivot, Num(0), Num(0), det_);
                 }
-            } else if (det_ == 1) {
-                cell = cell * pivot - factor * Cell(row, c); // no division to make
             } else {
-                cell = (cell * pivot - factor * Cell(row, c)) / det_;
+                cell = PivotStep(cell, pivot, factor, Cell(row, c), det_);
             }
         }
     }

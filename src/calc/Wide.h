@@ -3,6 +3,7 @@
 #include "vendrel/calc/Exact.h"
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace vendrel::calc {
@@ -22,21 +23,7 @@ public:
 
     friend Wide operator+(Wide a, Wide b) { return Checked(__builtin_add_overflow(a.value_, b.value_, &a.value_), a); }
     friend Wide operator-(Wide a, Wide b) { return Checked(__builtin_sub_overflow(a.value_, b.value_, &a.value_), a); }
-    friend Wide operator*(Wide a, Wide b)
-    {
-        std::int64_t x = 0;
-        std::int64_t y = 0;
-        if (Narrow(a, x) && Narrow(b, y)) {
-            // Two 64-bit factors: their product always fits in 128 bits.
-            std::int64_t product = 0;
-            if (!__builtin_mul_overflow(x, y, &product)) {
-                return {product};
-            }
-            a.value_ = static_cast<Int128>(x) * y;
-            return a;
-        }
-        return Checked(__builtin_mul_overflow(a.value_, b.value_, &a.value_), a);
-    }
+    friend Wide operator*(Wide a, Wide b) { return Checked(Multiply(a, b), a); }
     friend Wide operator/(Wide a, Wide b)
     {
         CheckDivision(a, b);
@@ -61,6 +48,32 @@ public:
     friend bool operator==(Wide a, Wide b) { return a.value_ == b.value_; }
     friend auto operator<=>(Wide a, Wide b) { return a.value_ <=> b.value_; }
 
+    // (a·b − c·d) / e, which divides exactly: the step of an
+    // integer-preserving pivot. Its products may outgrow 128 bits where the
+    // quotient does not; they are then taken on Exact, and only a quotient
+    // beyond 128 bits throws.
+    friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
+    {
+        const Wide ab = a;
+        const Wide cd = c;
+        if (!Multiply(a, b) && !Multiply(c, d) && !__builtin_sub_overflow(a.value_, c.value_, &a.value_)) {
+            return e == 1 ? a : a / e;
+        }
+        return FromExact((ab.ToExact() * b.ToExact() - cd.ToExact() * d.ToExact()) / e.ToExact());
+    }
+
+    // How a·b compares with c·d, below, equal or above as a negative, zero
+    // or positive figure; on Exact where a product outgrows 128 bits.
+    friend int CompareProducts(Wide a, Wide b, Wide c, Wide d)
+    {
+        const Wide ab = a;
+        const Wide cd = c;
+        if (!Multiply(a, b) && !Multiply(c, d)) {
+            return a.value_ < c.value_ ? -1 : int(a.value_ > c.value_);
+        }
+        return Exact(ab.ToExact() * b.ToExact()).compare(Exact(cd.ToExact() * d.ToExact()));
+    }
+
     Exact ToExact() const
     {
         const bool negative = value_ < 0;
@@ -81,6 +94,42 @@ private:
     {
         narrow = static_cast<std::int64_t>(value.value_);
         return narrow == value.value_;
+    }
+
+    // Multiplies `a` by `b` in place unless the product overflows: whether it
+    // did.
+    static bool Multiply(Wide& a, Wide b)
+    {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (Narrow(a, x) && Narrow(b, y)) {
+            // Two 64-bit factors: their product always fits in 128 bits.
+            std::int64_t product = 0;
+            if (!__builtin_mul_overflow(x, y, &product)) {
+                a.value_ = product;
+            } else {
+                a.value_ = static_cast<Int128>(x) * y;
+            }
+            return false;
+        }
+        return __builtin_mul_overflow(a.value_, b.value_, &a.value_);
+    }
+
+    // An Exact in the 128-bit range as a Wide; throws WideOverflow beyond it.
+    static Wide FromExact(const Exact& value)
+    {
+        const bool negative = value < 0;
+        const Exact magnitude = negative ? Exact(-value) : value;
+        const Exact limit = Exact(1) << 127; // the magnitude of the most negative value
+        Checked(magnitude > limit || (!negative && magnitude == limit), Wide());
+        const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+        const auto low = static_cast<std::uint64_t>(magnitude & std::numeric_limits<std::uint64_t>::max());
+        const UInt128 bits = (static_cast<UInt128>(high) << 64) | low;
+        Wide result;
+        // Negated from one less, so that the most negative value never
+        // passes through its positive, which does not fit.
+        result.value_ = negative ? -static_cast<Int128>(bits - 1) - 1 : static_cast<Int128>(bits);
+        return result;
     }
 
     static Wide Checked(bool overflowed, Wide result)
@@ -113,6 +162,18 @@ inline Exact ToExact(const Wide& value)
 inline const Exact& ToExact(const Exact& value)
 {
     return value;
+}
+
+inline int CompareProducts(const Exact& a, const Exact& b, const Exact& c, const Exact& d)
+{
+    return Exact(a * b).compare(Exact(c * d));
+}
+
+// The pivot step of Wide's, on Exact.
+inline Exact PivotStep(const Exact& a, const Exact& b, const Exact& c, const Exact& d, const Exact& e)
+{
+    Exact top = a * b - c * d;
+    return e == 1 ? top : Exact(top / e);
 }
 
 } // namespace vendrel::calc

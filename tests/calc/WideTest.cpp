@@ -62,4 +62,46 @@ TEST(Wide, TheOneQuotientPast128BitsThrows)
     EXPECT_EQ((Wide(kMin) / Wide(-1)).ToExact(), -Exact(kMin));
 }
 
+bool FitsWide(const Exact& value)
+{
+    const Exact limit = (Exact(1) << 127) - 1;
+    return value <= limit && value >= -limit - 1;
+}
+
+// Products past 128 bits whose difference, or whose order, is all a pivot
+// needs: they are taken on Exact, and only a result past 128 bits throws.
+TEST(Wide, PivotStepsAndComparedProductsAgreeWithExactArithmetic)
+{
+    const std::vector<Wide> factors = {Wide(1), Wide(-1), Wide(kMax), Wide(kMin), Wide(kMax) * Wide(kMax) * Wide(2)};
+    const std::vector<Wide> divisors = {Wide(1), Wide(7), Wide(kMax) * Wide(3)};
+    for (const Wide& x : Figures()) {
+        for (const Wide& b : factors) {
+            for (const Wide& y : Figures()) {
+                for (const Wide& d : factors) {
+                    const Exact expected = x.ToExact() * b.ToExact() - y.ToExact() * d.ToExact();
+                    for (const Wide& e : divisors) {
+                        // a = e·x and c = e·y, so that e divides a·b − c·d.
+                        const Exact a = e.ToExact() * x.ToExact();
+                        const Exact c = e.ToExact() * y.ToExact();
+                        if (!FitsWide(a) || !FitsWide(c)) {
+                            continue;
+                        }
+                        const Wide wideA = e * x;
+                        const Wide wideC = e * y;
+                        if (FitsWide(expected)) {
+                            EXPECT_EQ(PivotStep(wideA, b, wideC, d, e).ToExact(), expected)
+                                << a << " " << b.ToExact() << " " << c << " " << d.ToExact() << " " << e.ToExact();
+                        } else {
+                            EXPECT_THROW(static_cast<void>(PivotStep(wideA, b, wideC, d, e)), std::overflow_error);
+                        }
+                    }
+                    const int order = CompareProducts(x, b, y, d);
+                    EXPECT_EQ(order < 0, expected < 0);
+                    EXPECT_EQ(order == 0, expected == 0);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
