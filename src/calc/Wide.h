@@ -23,7 +23,7 @@ public:
 
     friend Wide operator+(Wide a, Wide b) { return Checked(__builtin_add_overflow(a.value_, b.value_, &a.value_), a); }
     friend Wide operator-(Wide a, Wide b) { return Checked(__builtin_sub_overflow(a.value_, b.value_, &a.value_), a); }
-    friend Wide operator*(Wide a, Wide b) { return Checked(Multiply(a, b), a); }
+    friend Wide operator*(Wide a, Wide b) { return Checked(!Product(a, b, a.value_), a); }
     friend Wide operator/(Wide a, Wide b)
     {
         CheckDivision(a, b);
@@ -54,24 +54,25 @@ public:
     // beyond 128 bits throws.
     friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
     {
-        const Wide ab = a;
-        const Wide cd = c;
-        if (!Multiply(a, b) && !Multiply(c, d) && !__builtin_sub_overflow(a.value_, c.value_, &a.value_)) {
-            return e == 1 ? a : a / e;
+        Int128 ab = 0;
+        Int128 cd = 0;
+        Wide top;
+        if (!Product(a, b, ab) || !Product(c, d, cd) || __builtin_sub_overflow(ab, cd, &top.value_)) {
+            return PivotStepOnExact(a, b, c, d, e);
         }
-        return FromExact((ab.ToExact() * b.ToExact() - cd.ToExact() * d.ToExact()) / e.ToExact());
+        return e == 1 ? top : top / e;
     }
 
     // How a·b compares with c·d, below, equal or above as a negative, zero
     // or positive figure; on Exact where a product outgrows 128 bits.
     friend int CompareProducts(Wide a, Wide b, Wide c, Wide d)
     {
-        const Wide ab = a;
-        const Wide cd = c;
-        if (!Multiply(a, b) && !Multiply(c, d)) {
-            return a.value_ < c.value_ ? -1 : int(a.value_ > c.value_);
+        Int128 ab = 0;
+        Int128 cd = 0;
+        if (!Product(a, b, ab) || !Product(c, d, cd)) {
+            return CompareProductsOnExact(a, b, c, d);
         }
-        return Exact(ab.ToExact() * b.ToExact()).compare(Exact(cd.ToExact() * d.ToExact()));
+        return ab < cd ? -1 : int(ab > cd);
     }
 
     Exact ToExact() const
@@ -96,23 +97,30 @@ private:
         return narrow == value.value_;
     }
 
-    // Multiplies `a` by `b` in place unless the product overflows: whether it
-    // did.
-    static bool Multiply(Wide& a, Wide b)
+    // a·b in `product`, unless it overflows: whether it fits.
+    static bool Product(Wide a, Wide b, Int128& product)
     {
         std::int64_t x = 0;
         std::int64_t y = 0;
         if (Narrow(a, x) && Narrow(b, y)) {
-            // Two 64-bit factors: their product always fits in 128 bits.
-            std::int64_t product = 0;
-            if (!__builtin_mul_overflow(x, y, &product)) {
-                a.value_ = product;
-            } else {
-                a.value_ = static_cast<Int128>(x) * y;
-            }
-            return false;
+            // Two 64-bit factors: their product always fits in 128 bits,
+            // and most often in 64, where it takes one instruction.
+            std::int64_t narrow = 0;
+            product = __builtin_mul_overflow(x, y, &narrow) ? static_cast<Int128>(x) * y : narrow;
+            return true;
         }
-        return __builtin_mul_overflow(a.value_, b.value_, &a.value_);
+        return !__builtin_mul_overflow(a.value_, b.value_, &product);
+    }
+
+    // The rare paths of PivotStep and CompareProducts, kept out of line so
+    // that the common ones stay small enough to inline into the loops.
+    [[gnu::noinline]] static Wide PivotStepOnExact(Wide a, Wide b, Wide c, Wide d, Wide e)
+    {
+        return FromExact((a.ToExact() * b.ToExact() - c.ToExact() * d.ToExact()) / e.ToExact());
+    }
+    [[gnu::noinline]] static int CompareProductsOnExact(Wide a, Wide b, Wide c, Wide d)
+    {
+        return Exact(a.ToExact() * b.ToExact()).compare(Exact(c.ToExact() * d.ToExact()));
     }
 
     // An Exact in the 128-bit range as a Wide; throws WideOverflow beyond it.
