@@ -52,7 +52,7 @@ public:
     // integer-preserving pivot. Its products may outgrow 128 bits where the
     // quotient does not; they are then taken on Exact, and only a quotient
     // beyond 128 bits throws.
-    friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
+    [[gnu::always_inline]] friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
     {
         Int128 ab = 0;
         Int128 cd = 0;
@@ -98,7 +98,7 @@ private:
     }
 
     // a·b in `product`, unless it overflows: whether it fits.
-    static bool Product(Wide a, Wide b, Int128& product)
+    [[gnu::always_inline]] static bool Product(Wide a, Wide b, Int128& product)
     {
         std::int64_t x = 0;
         std::int64_t y = 0;
@@ -109,7 +109,46 @@ private:
             product = __builtin_mul_overflow(x, y, &narrow) ? static_cast<Int128>(x) * y : narrow;
             return true;
         }
-        return !__builtin_mul_overflow(a.value_, b.value_, &product);
+        return WideProduct(a.value_, b.value_, product);
+    }
+
+    static UInt128 Magnitude(Int128 value)
+    {
+        // Modular unsigned arithmetic: right for the most negative value too.
+        return value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    }
+
+    // a·b in `product` unless it leaves the 128-bit range: whether it fits.
+    // Worked out on 64-bit halves: the toolchain's own overflow check for
+    // 128-bit products divides, a library call in WebAssembly that costs
+    // far more than these few multiplications.
+    static bool WideProduct(Int128 a, Int128 b, Int128& product)
+    {
+        const UInt128 x = Magnitude(a);
+        const UInt128 y = Magnitude(b);
+        const auto xHigh = static_cast<std::uint64_t>(x >> 64);
+        const auto yHigh = static_cast<std::uint64_t>(y >> 64);
+        if (xHigh != 0 && yHigh != 0) {
+            return false; // at least 2^128
+        }
+        const auto xLow = static_cast<std::uint64_t>(x);
+        const auto yLow = static_cast<std::uint64_t>(y);
+        // One of the two cross products is zero, so their sum cannot wrap.
+        const UInt128 cross = static_cast<UInt128>(xHigh) * yLow + static_cast<UInt128>(xLow) * yHigh;
+        if ((cross >> 64) != 0) {
+            return false;
+        }
+        const UInt128 low = static_cast<UInt128>(xLow) * yLow;
+        const UInt128 magnitude = low + (cross << 64);
+        if (magnitude < low) {
+            return false; // carried out of 128 bits
+        }
+        const bool negative = (a < 0) != (b < 0);
+        if (magnitude > (UInt128{1} << 127) - (negative ? 0 : 1)) {
+            return false;
+        }
+        product = static_cast<Int128>(negative ? UInt128{0} - magnitude : magnitude);
+        return true;
     }
 
     // The rare paths of PivotStep and CompareProducts, kept out of line so

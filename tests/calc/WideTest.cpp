@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,37 @@ TEST(Wide, ProductsAndQuotientsAgreeWithExactArithmetic)
             // Exact truncates toward zero, as C++ does.
             EXPECT_EQ((a / b).ToExact(), a.ToExact() / b.ToExact()) << a.ToExact() << " / " << b.ToExact();
             EXPECT_EQ((a % b).ToExact(), a.ToExact() % b.ToExact()) << a.ToExact() << " % " << b.ToExact();
+        }
+    }
+}
+
+// Products at the edges of 128 bits: 2^127 is one past the highest value,
+// -2^127 the lowest.
+TEST(Wide, ProductsAtTheEdgeOf128Bits)
+{
+    const Wide two64 = Wide(kMin) * Wide(-2);      // 2^64
+    const Wide high = Wide(kMax) * Wide(kMax) * 2; // 2^127 - 2^65 + 2
+    struct Case {
+        Wide a;
+        Wide b;
+    };
+    const std::vector<Case> cases = {{two64, Wide(kMin)},
+                                     {two64, Wide(kMin) * Wide(-1)},
+                                     {Wide(-1) * two64, two64},
+                                     {high, Wide(1)},
+                                     {high, Wide(-1)},
+                                     {high, Wide(2)},
+                                     {two64, two64},
+                                     {Wide(kMax) * Wide(2), two64}};
+    for (const Case& c : cases) {
+        for (const auto& [a, b] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+            const Exact product = a.ToExact() * b.ToExact();
+            const Exact limit = Exact(1) << 127;
+            if (product >= limit || product < -limit) {
+                EXPECT_THROW(static_cast<void>(a * b), std::overflow_error) << a.ToExact() << " * " << b.ToExact();
+            } else {
+                EXPECT_EQ((a * b).ToExact(), product) << a.ToExact() << " * " << b.ToExact();
+            }
         }
     }
 }
