@@ -281,7 +281,6 @@ Plan MakePlan(const PlanRequest& request)
     std::int64_t units = 1;
     MergeProgram program = ProgramOf(request, perUnit, units, true);
     std::optional<LevelValues> hint;
-    std::optional<MergeSolution> found; // when already solved
     if (request.budget) {
         const BudgetCount counted = UnitsForBudget(request, perUnit, *request.budget);
         units = counted.units;
@@ -294,15 +293,13 @@ Plan MakePlan(const PlanRequest& request)
         program = ProgramOf(request, perUnit, units, true);
         if (HasSaleValues(request, top)) {
             // Owned items weigh at their sale value, but only money counts
-            // against the budget. The best plan of all, when it keeps the
-            // budget, is the best that does; otherwise the search keeps the
-            // budget, starting from the count's plan, which does.
-            found = SolveMergeProgram(program);
-            if (!found || found->Money() > *request.budget) {
-                found.reset();
-                program.moneyLimit = *request.budget;
-                hint = counted.merged;
-            }
+            // against the budget: the search keeps the budget, starting from
+            // the count's plan, which does. (Solving without the budget first,
+            // in case that plan keeps it, saved nothing: its figures, weighted
+            // by cost and merges in one rank, outgrow 128 bits on large
+            // orders, and that search then runs again on 256.)
+            program.moneyLimit = *request.budget;
+            hint = counted.merged;
         }
     }
     for (const Want& want : perUnit) {
@@ -311,9 +308,7 @@ Plan MakePlan(const PlanRequest& request)
     if (plan.wants.size() == 1) {
         plan.count = plan.wants.front().count;
     }
-    if (!found) {
-        found = SolveMergeProgram(program, hint ? &*hint : nullptr);
-    }
+    const std::optional<MergeSolution> found = SolveMergeProgram(program, hint ? &*hint : nullptr);
     if (!found) {
         throw std::logic_error("no plan within the budget that was found to fit it");
     }
