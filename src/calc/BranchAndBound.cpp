@@ -8,7 +8,6 @@
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -293,11 +292,6 @@ constexpr std::size_t kMaxNarrowingPivots = 64;
 // that failed once mostly fails again, at up to a few milliseconds each.
 constexpr std::size_t kGroupFailures = 1;
 
-// With a money limit, how many times a count is tried both ways before its
-// branches' rises are estimated from those tries instead (pseudo-costs):
-// the tries take most of the pivots of a long search.
-constexpr int kReliableTries = 4;
-
 // Without a money limit, the largest group searched: the corpus's plans
 // gain nothing from larger ones, and their slowest took four times as long.
 constexpr std::int64_t kMaxFreeGroupOrder = 1 << 12;
@@ -480,10 +474,7 @@ private:
     // column that is fractional is tried both ways and the branch taken is
     // the one whose children's least costs (then merges) rise the most: the
     // product of the two rises (Rise). A node where some column closes both
-    // children is closed. A count (of one kind and level) already tried
-    // kReliableTries times each way is no longer tried: its rises are
-    // estimated from the rise per unit its tries showed (its pseudo-costs),
-    // and its children are solved when explored.
+    // children is closed.
     void BranchStrongly(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, const Exact& lowest,
                         const Exact& key, std::vector<Pending>& pending)
     {
@@ -492,41 +483,25 @@ private:
             Num floor;
             Side up;
             Side down;
-            std::pair<int, double> score; // closed sides before there is a plan, then rises
-            bool tried = false;
+            std::pair<int, Exact> score;
         };
         std::optional<Choice> chosen;
         const auto& columns = parent->Columns();
-        const auto det = static_cast<double>(ToExact(parent->Det()));
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::optional<std::size_t> row = parent->RowOf(c);
             if (!columns[c].whole || !row || IsWhole(parent->Rhs(*row), parent->Det())) {
                 continue;
             }
             const Num floor = parent->Floor(c);
-            // How far the value lies above its floor, in (0, 1).
-            const double above = static_cast<double>(ToExact(parent->Rhs(*row) - floor * parent->Det())) / det;
-            PseudoCosts& costs = pseudoCosts_[PseudoIndex(columns[c])];
-            Choice choice{c, floor, {}, {}, {}, false};
-            if (std::min(costs.up.tries, costs.down.tries) >= kReliableTries) {
-                choice.up = Side{false, lowest, key, nullptr};
-                choice.down = Side{false, lowest, key, nullptr};
-                choice.score = {0, std::max(costs.up.PerUnit() * (1 - above), 1.0) *
-                                       std::max(costs.down.PerUnit() * above, 1.0)};
-            } else {
-                choice.tried = true;
-                choice.up = TrySide(parent, c, true, floor + Num(1), lowest, key);
-                choice.down = TrySide(parent, c, false, floor, lowest, key);
-                if (choice.up.closed && choice.down.closed) {
-                    return;
-                }
-                costs.up.Record(choice.up, key, 1 - above);
-                costs.down.Record(choice.down, key, above);
-                choice.score = {best_ ? 0 : int(choice.up.closed) + int(choice.down.closed),
-                                static_cast<double>(Rise(choice.up, key) * Rise(choice.down, key))};
+            Side up = TrySide(parent, c, true, floor + Num(1), lowest, key);
+            Side down = TrySide(parent, c, false, floor, lowest, key);
+            if (up.closed && down.closed) {
+                return;
             }
-            if (!chosen || choice.score > chosen->score) {
-                chosen = std::move(choice);
+            const std::pair<int, Exact> score{best_ ? 0 : int(up.closed) + int(down.closed),
+                                              Rise(up, key) * Rise(down, key)};
+            if (!chosen || score > chosen->score) {
+                chosen = Choice{c, floor, std::move(up), std::move(down), score};
             }
         }
         if (!chosen) {
@@ -537,7 +512,7 @@ private:
         // plain choice, the highest level's merges first, steps through
         // such ties far faster.
         const auto costRises = [&lowest](const Side& side) { return side.closed || side.lowest > lowest; };
-        if (chosen->tried && !costRises(chosen->up) && !costRises(chosen->down)) {
+        if (!costRises(chosen->up) && !costRises(chosen->down)) {
             const std::size_t column = *parent->Fractional();
             const Num floor = parent->Floor(column);
             for (const bool raiseLow : {true, false}) {
@@ -701,30 +676,6 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
-    // What the tries of one count in one direction have shown: the rise
-    // of its side's Key per unit the count's value moved, on average.
-    struct PseudoCost {
-        double sum = 0;
-        int tries = 0;
-
-        double PerUnit() const { return sum / tries; }
-        void Record(const Side& side, const Exact& key, double moved)
-        {
-            if (!side.closed && side.solved) {
-                sum += static_cast<double>(side.key - key) / moved;
-                ++tries;
-            }
-        }
-    };
-    struct PseudoCosts {
-        PseudoCost up;
-        PseudoCost down;
-    };
-    static std::size_t PseudoIndex(const Column<Num>& column)
-    {
-        return static_cast<std::size_t>(column.kind) * (kMaxLevel + 1) + static_cast<std::size_t>(column.level);
-    }
-    std::array<PseudoCosts, kCountKinds*(kMaxLevel + 1)> pseudoCosts_{};
     std::size_t groupClosures_ = 0; // nodes the group relaxation closed
     std::size_t groupFailures_ = 0; // and those it did not
 };
