@@ -295,9 +295,9 @@ Plan MakePlan(const PlanRequest& request)
             // Owned items weigh at their sale value, but only money counts
             // against the budget: the search keeps the budget, starting from
             // the count's plan, which does. (Solving without the budget first,
-            // in case that plan keeps it, saved nothing: its figures, weighted
-            // by cost and merges in one rank, outgrow 128 bits on large
-            // orders, and that search then runs again on 256.)
+            // in case the best plan of all keeps it, saved no time: weighted
+            // by cost and merges in one rank, that search's figures outgrow
+            // 128 bits on large orders, and it then runs again on 256.)
             program.moneyLimit = *request.budget;
             hint = counted.merged;
         }

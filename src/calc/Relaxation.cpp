@@ -429,7 +429,7 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
                 if (cell != 0) {
                     cell = PivotStep(cell, pivot, Num(0), Num(0), det_);
                 }
-            } else if (cell != 0 || Cell(row, c) != 0) {
+            } else if (cell != 0 || Cell(row, c) != 0) { // zero in both rows: stays zero
                 cell = PivotStep(cell, pivot, factor, Cell(row, c), det_);
             }
         }

@@ -9,8 +9,8 @@
 namespace vendrel::calc {
 
 // A 128-bit integer whose every operation either gives the exact result or
-// throws WideOverflow: the fast first attempt of exact computations that fall
-// back to Exact when a figure grows past 127 bits.
+// throws std::overflow_error: the fast first attempt of exact computations
+// that fall back to Exact when a figure grows past 127 bits.
 class Wide {
 public:
     __extension__ using Int128 = __int128;
@@ -162,7 +162,7 @@ private:
         return Exact(a.ToExact() * b.ToExact()).compare(Exact(c.ToExact() * d.ToExact()));
     }
 
-    // An Exact in the 128-bit range as a Wide; throws WideOverflow beyond it.
+    // An Exact in the 128-bit range as a Wide; throws std::overflow_error beyond it.
     static Wide FromExact(const Exact& value)
     {
         const bool negative = value < 0;
