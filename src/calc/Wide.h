@@ -78,8 +78,7 @@ public:
     Exact ToExact() const
     {
         const bool negative = value_ < 0;
-        // The magnitude as unsigned, safe for the most negative value too.
-        const UInt128 magnitude = negative ? static_cast<UInt128>(-(value_ + 1)) + 1 : static_cast<UInt128>(value_);
+        const UInt128 magnitude = Magnitude(value_);
         Exact result = static_cast<std::uint64_t>(magnitude >> 64);
         result <<= 64;
         result += static_cast<std::uint64_t>(magnitude);
@@ -112,10 +111,16 @@ private:
         return WideProduct(a.value_, b.value_, product);
     }
 
+    // Unsigned arithmetic is modular: both are right for the most negative
+    // value too, whose magnitude has no positive counterpart.
     static UInt128 Magnitude(Int128 value)
     {
-        // Modular unsigned arithmetic: right for the most negative value too.
         return value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    }
+    // The magnitude must be within the range for its sign.
+    static Int128 Signed(UInt128 magnitude, bool negative)
+    {
+        return static_cast<Int128>(negative ? UInt128{0} - magnitude : magnitude);
     }
 
     // a·b in `product` unless it leaves the 128-bit range: whether it fits.
@@ -147,7 +152,7 @@ private:
         if (magnitude > (UInt128{1} << 127) - (negative ? 0 : 1)) {
             return false;
         }
-        product = static_cast<Int128>(negative ? UInt128{0} - magnitude : magnitude);
+        product = Signed(magnitude, negative);
         return true;
     }
 
@@ -171,11 +176,8 @@ private:
         Checked(magnitude > limit || (!negative && magnitude == limit), Wide());
         const auto high = static_cast<std::uint64_t>(magnitude >> 64);
         const auto low = static_cast<std::uint64_t>(magnitude & std::numeric_limits<std::uint64_t>::max());
-        const UInt128 bits = (static_cast<UInt128>(high) << 64) | low;
         Wide result;
-        // Negated from one less, so that the most negative value never
-        // passes through its positive, which does not fit.
-        result.value_ = negative ? -static_cast<Int128>(bits - 1) - 1 : static_cast<Int128>(bits);
+        result.value_ = Signed((static_cast<UInt128>(high) << 64) | low, negative);
         return result;
     }
 

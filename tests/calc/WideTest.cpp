@@ -33,13 +33,18 @@ std::vector<Wide> Figures()
     return figures;
 }
 
-TEST(Wide, ProductsAndQuotientsAgreeWithExactArithmetic)
+bool FitsWide(const Exact& value)
 {
     const Exact limit = (Exact(1) << 127) - 1;
+    return value <= limit && value >= -limit - 1;
+}
+
+TEST(Wide, ProductsAndQuotientsAgreeWithExactArithmetic)
+{
     for (const Wide& a : Figures()) {
         for (const Wide& b : Figures()) {
             const Exact product = a.ToExact() * b.ToExact();
-            if (product > limit || product < -limit - 1) {
+            if (!FitsWide(product)) {
                 EXPECT_THROW(static_cast<void>(a * b), std::overflow_error) << a.ToExact() << " * " << b.ToExact();
             } else {
                 EXPECT_EQ((a * b).ToExact(), product) << a.ToExact() << " * " << b.ToExact();
@@ -76,8 +81,7 @@ TEST(Wide, ProductsAtTheEdgeOf128Bits)
     for (const Case& c : cases) {
         for (const auto& [a, b] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
             const Exact product = a.ToExact() * b.ToExact();
-            const Exact limit = Exact(1) << 127;
-            if (product >= limit || product < -limit) {
+            if (!FitsWide(product)) {
                 EXPECT_THROW(static_cast<void>(a * b), std::overflow_error) << a.ToExact() << " * " << b.ToExact();
             } else {
                 EXPECT_EQ((a * b).ToExact(), product) << a.ToExact() << " * " << b.ToExact();
@@ -92,12 +96,6 @@ TEST(Wide, TheOneQuotientPast128BitsThrows)
     EXPECT_EQ(lowest.ToExact(), -(Exact(1) << 127));
     EXPECT_THROW(static_cast<void>(lowest / Wide(-1)), std::overflow_error);
     EXPECT_EQ((Wide(kMin) / Wide(-1)).ToExact(), -Exact(kMin));
-}
-
-bool FitsWide(const Exact& value)
-{
-    const Exact limit = (Exact(1) << 127) - 1;
-    return value <= limit && value >= -limit - 1;
 }
 
 // Products past 128 bits whose difference, or whose order, is all a pivot
