@@ -114,13 +114,15 @@ public:
         return sums;
     }
 
+    // Weights and residues are below D (at most 2^13), so each product is
+    // below 2^26 and the sum of a few dozen of them is taken modulo D once.
     std::int64_t Of(const Residue* residues) const
     {
         std::int64_t sum = 0;
         for (std::size_t row = 0; row < weight_.size(); ++row) {
-            sum = Mod(sum + weight_[row] * residues[row], order_);
+            sum += weight_[row] * residues[row];
         }
-        return sum;
+        return Mod(sum, order_);
     }
 
 private:
@@ -132,6 +134,27 @@ private:
     std::vector<std::int64_t> weight_;
 };
 
+// The candidate sums (WeightedSum::Candidates) and what each takes on each
+// spanning column, worked out once: finding a numbering looks at them
+// pair by pair.
+struct Images {
+    explicit Images(const Residues& residues)
+        : sums(WeightedSum::Candidates(residues)), spanning(residues.Spanning()), values(sums.size() * spanning)
+    {
+        for (std::size_t a = 0; a < sums.size(); ++a) {
+            for (std::size_t c = 0; c < spanning; ++c) {
+                values[a * spanning + c] = sums[a].Of(residues.Column(c));
+            }
+        }
+    }
+
+    std::int64_t Of(std::size_t sum, std::size_t column) const { return values[sum * spanning + column]; }
+
+    std::vector<WeightedSum> sums;
+    std::size_t spanning;
+    std::vector<std::int64_t> values; // per sum, per spanning column
+};
+
 // The group as numbers 0..D-1: a weighted sum that takes D values on it
 // (then it is one to one, the group having D elements), and the element
 // `unit` whose number is 1, so that element k has the residues k * unit.
@@ -139,18 +162,18 @@ private:
 // the spanning residues then have no common factor with D.
 class CyclicGroup {
 public:
-    static std::optional<CyclicGroup> Find(const Residues& residues, const std::vector<WeightedSum>& candidates)
+    static std::optional<CyclicGroup> Find(const Residues& residues, const Images& images)
     {
         const std::size_t width = residues.width;
         const std::int64_t order = residues.order;
-        for (const WeightedSum& sum : candidates) {
+        for (std::size_t a = 0; a < images.sums.size(); ++a) {
             // Extended Euclid over the spanning residues: `unit` stays an
             // element whose number is the gcd so far, until that is 1.
             std::vector<std::int64_t> unit(width, 0);
             std::int64_t gcd = order;
             for (std::size_t c = 0; c < residues.Spanning() && gcd != 1; ++c) {
                 const Residue* column = residues.Column(c);
-                const auto [next, s, t] = Euclid(gcd, sum.Of(column));
+                const auto [next, s, t] = Euclid(gcd, images.Of(a, c));
                 if (next == gcd) {
                     continue;
                 }
@@ -160,7 +183,7 @@ public:
                 gcd = next;
             }
             if (gcd == 1) {
-                return CyclicGroup(sum, std::move(unit), order);
+                return CyclicGroup(images.sums[a], std::move(unit), order);
             }
         }
         return std::nullopt;
@@ -193,16 +216,15 @@ private:
 // pairs and by (D, 0) and (0, D), which has D * D / D = D points modulo D
 // exactly when its determinant is D; that determinant comes of reducing
 // the spanning pairs to a triangular basis (p, q), (0, r).
-std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues,
-                                                            const std::vector<WeightedSum>& candidates)
+std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues, const Images& images)
 {
     const std::int64_t order = residues.order;
-    for (std::size_t a = 0; a < candidates.size(); ++a) {
-        for (std::size_t b = a + 1; b < candidates.size(); ++b) {
+    for (std::size_t a = 0; a < images.sums.size(); ++a) {
+        for (std::size_t b = a + 1; b < images.sums.size(); ++b) {
             std::int64_t p = order, q = 0, r = order;
             for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
-                const std::int64_t x = candidates[a].Of(residues.Column(c));
-                const std::int64_t y = candidates[b].Of(residues.Column(c));
+                const std::int64_t x = images.Of(a, c);
+                const std::int64_t y = images.Of(b, c);
                 const auto [g, s, t] = Euclid(p, x);
                 // The unimodular rows (s, t) and (-x/g, p/g) turn (p, q) and
                 // (x, y) into (g, s*q + t*y) and (0, p/g*y - x/g*q).
@@ -213,7 +235,7 @@ std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& resi
                 q = Mod(q, r);
             }
             if (p * r == order) {
-                return std::pair{candidates[a], candidates[b]};
+                return std::pair{images.sums[a], images.sums[b]};
             }
         }
     }
@@ -399,10 +421,10 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                                      GroupNumbering numbering, const Hopeless<Num>& hopeless)
 {
     const std::size_t width = residues.width;
-    const std::vector<WeightedSum> candidates = WeightedSum::Candidates(residues);
+    const Images images(residues);
     std::optional<CyclicGroup> cyclic;
     if (numbering == GroupNumbering::Best) {
-        cyclic = CyclicGroup::Find(residues, candidates);
+        cyclic = CyclicGroup::Find(residues, images);
     }
     if (cyclic) {
         const auto order = static_cast<std::size_t>(residues.order);
@@ -428,7 +450,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     };
     std::optional<std::pair<WeightedSum, WeightedSum>> pair;
     if (numbering != GroupNumbering::Table) {
-        pair = FindPair(residues, candidates);
+        pair = FindPair(residues, images);
     }
     if (pair) {
         // Keyed by the two sums; each element's residues are kept beside,
