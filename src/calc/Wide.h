@@ -75,6 +75,21 @@ public:
         return ab < cd ? -1 : int(ab > cd);
     }
 
+    // x·y in full, from products of 32-bit halves. WebAssembly multiplies
+    // 64 bits at most; its 128-bit product is a library call that takes two
+    // 128-bit factors, several times slower than this.
+    static constexpr UInt128 HalvesProduct(std::uint64_t x, std::uint64_t y)
+    {
+        constexpr std::uint64_t kLow = 0xFFFFFFFFU;
+        const std::uint64_t low = (x & kLow) * (y & kLow);
+        const std::uint64_t middle1 = (x >> 32) * (y & kLow);
+        const std::uint64_t middle2 = (x & kLow) * (y >> 32);
+        const std::uint64_t high = (x >> 32) * (y >> 32);
+        // Each of the three terms is below 2^64; their sum may not be.
+        const UInt128 middle = UInt128{middle1} + middle2 + (low >> 32);
+        return (UInt128{high} << 64) + (middle << 32) + (low & kLow);
+    }
+
     Exact ToExact() const
     {
         const bool negative = value_ < 0;
@@ -102,13 +117,33 @@ private:
         std::int64_t x = 0;
         std::int64_t y = 0;
         if (Narrow(a, x) && Narrow(b, y)) {
-            // Two 64-bit factors: their product always fits in 128 bits,
-            // and most often in 64, where it takes one instruction.
+            // Two 64-bit factors: their product always fits in 128 bits.
+#if defined(__wasm__)
+            // Most often both fit in 32 bits, and the product is one 64-bit
+            // multiplication: checking a 64-bit product for overflow, as
+            // below, is a 128-bit multiplication here.
+            const auto fits32 = [](std::int64_t value) { return value == static_cast<std::int32_t>(value); };
+            product = fits32(x) && fits32(y) ? Int128{x * y}
+                                             : Signed(UnsignedProduct(static_cast<std::uint64_t>(Magnitude(x)),
+                                                                      static_cast<std::uint64_t>(Magnitude(y))),
+                                                      (x < 0) != (y < 0));
+#else
+            // Most often it fits in 64, where it takes one instruction.
             std::int64_t narrow = 0;
             product = __builtin_mul_overflow(x, y, &narrow) ? static_cast<Int128>(x) * y : narrow;
+#endif
             return true;
         }
         return WideProduct(a.value_, b.value_, product);
+    }
+
+    static UInt128 UnsignedProduct(std::uint64_t x, std::uint64_t y)
+    {
+#if defined(__wasm__)
+        return HalvesProduct(x, y);
+#else
+        return static_cast<UInt128>(x) * y;
+#endif
     }
 
     // Unsigned arithmetic is modular: both are right for the most negative
@@ -139,11 +174,11 @@ private:
         const auto xLow = static_cast<std::uint64_t>(x);
         const auto yLow = static_cast<std::uint64_t>(y);
         // One of the two cross products is zero, so their sum cannot wrap.
-        const UInt128 cross = static_cast<UInt128>(xHigh) * yLow + static_cast<UInt128>(xLow) * yHigh;
+        const UInt128 cross = UnsignedProduct(xHigh, yLow) + UnsignedProduct(xLow, yHigh);
         if ((cross >> 64) != 0) {
             return false;
         }
-        const UInt128 low = static_cast<UInt128>(xLow) * yLow;
+        const UInt128 low = UnsignedProduct(xLow, yLow);
         const UInt128 magnitude = low + (cross << 64);
         if (magnitude < low) {
             return false; // carried out of 128 bits

@@ -16,10 +16,11 @@ using vendrel::calc::Wide;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-// Operands at the edges of 64 bits, where products and quotients leave the
-// one-instruction path for 128-bit arithmetic.
-const std::vector<std::int64_t> kEdges = {0,          1,           -1,   2,    -2,       3,       3037000499,
-                                          3037000500, -3037000500, kMax, kMin, kMax - 1, kMin + 1};
+// Operands at the edges of 32 and 64 bits, where products and quotients
+// leave their shortest paths.
+const std::vector<std::int64_t> kEdges = {0,           1,          -1,          2,           -2,         3,
+                                          2147483647,  2147483648, -2147483648, -2147483649, 3037000499, 3037000500,
+                                          -3037000500, kMax,       kMin,        kMax - 1,    kMin + 1};
 
 // Wide figures past 64 bits, built from the edges.
 std::vector<Wide> Figures()
@@ -56,6 +57,27 @@ TEST(Wide, ProductsAndQuotientsAgreeWithExactArithmetic)
             // Exact truncates toward zero, as C++ does.
             EXPECT_EQ((a / b).ToExact(), a.ToExact() / b.ToExact()) << a.ToExact() << " / " << b.ToExact();
             EXPECT_EQ((a % b).ToExact(), a.ToExact() % b.ToExact()) << a.ToExact() << " % " << b.ToExact();
+        }
+    }
+}
+
+// The WebAssembly build multiplies on 32-bit halves: the same products as
+// the machine's own, carries between the halves included.
+TEST(Wide, ProductsOfHalvesAgreeWithTheMachines)
+{
+    const std::vector<std::uint64_t> factors = {0,
+                                                1,
+                                                2,
+                                                0xFFFFFFFF,
+                                                0x100000000,
+                                                0x1FFFFFFFF,
+                                                0xFFFFFFFF00000000,
+                                                0x8000000000000000,
+                                                0xFFFFFFFFFFFFFFFF,
+                                                0x123456789ABCDEF0};
+    for (const std::uint64_t x : factors) {
+        for (const std::uint64_t y : factors) {
+            EXPECT_TRUE(Wide::HalvesProduct(x, y) == static_cast<Wide::UInt128>(x) * y) << x << " * " << y;
         }
     }
 }
