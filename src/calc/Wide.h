@@ -216,23 +216,33 @@ private:
         return result;
     }
 
+    // The checks inline into every operation; the throws, kept out of
+    // line, do not.
     static Wide Checked(bool overflowed, Wide result)
     {
-        if (overflowed) {
-            throw std::overflow_error("128-bit overflow");
+        if (overflowed) [[unlikely]] {
+            ThrowOverflow();
         }
         return result;
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowOverflow()
+    {
+        throw std::overflow_error("128-bit overflow");
     }
 
     // A zero divisor, and the one quotient that leaves the range: the most
     // negative value by -1.
     static void CheckDivision(Wide a, Wide b)
     {
-        if (b.value_ == 0) {
-            throw std::domain_error("division by zero");
+        if (b.value_ == 0) [[unlikely]] {
+            ThrowDivisionByZero();
         }
         constexpr auto kHighest = static_cast<Int128>(~UInt128{0} >> 1);
         Checked(b.value_ == -1 && a.value_ == -kHighest - 1, a);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowDivisionByZero()
+    {
+        throw std::domain_error("division by zero");
     }
 
     Int128 value_ = 0;
