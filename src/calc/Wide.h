@@ -60,7 +60,14 @@ public:
         if (!Product(a, b, ab) || !Product(c, d, cd) || __builtin_sub_overflow(ab, cd, &top.value_)) {
             return PivotStepOnExact(a, b, c, d, e);
         }
-        return e == 1 ? top : top / e;
+        // Most quotients are of 64-bit figures by a positive divisor, which
+        // divide in one instruction here, where the call would not inline.
+        std::int64_t narrowTop = 0;
+        std::int64_t divisor = 0;
+        if (Narrow(top, narrowTop) && Narrow(e, divisor) && divisor > 0) {
+            return {narrowTop / divisor};
+        }
+        return top / e;
     }
 
     // How a·b compares with c·d, below, equal or above as a negative, zero
