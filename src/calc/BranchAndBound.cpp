@@ -144,56 +144,39 @@ MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<N
     return solution;
 }
 
+// Works out a plan's cost, the sale value of its owned items and its merges
+// again from its counts.
+void Recount(const MergeProgram& program, MergeSolution& solution)
+{
+    solution.ownedCost = 0;
+    solution.cost = 0;
+    solution.merges = 0;
+    for (int level = kMinItemLevel; level <= program.top; ++level) {
+        const std::size_t at = At(level);
+        solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
+        solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
+        solution.merges += solution.merged[at];
+    }
+    solution.cost += solution.ownedCost;
+}
+
 // A plan with the merges of `settled` (the best split for its merges, which
-// pays more than the money limit) that pays within the limit, when one
-// does: every owned item that can stand in for a purchase does, then the
-// purchases that save the most per coin spent are bought back while money
-// remains. Not always the best such split, but a good plan to bound the
-// search by.
+// pays more than the money limit) that pays as little money as they allow:
+// every owned item that can stand in for a purchase does. None when that
+// still pays more than the limit. What money it leaves, SpendLeft spends.
 std::optional<MergeSolution> SettleWithin(const MergeProgram& program, const MergeSolution& settled)
 {
     MergeSolution solution = settled;
-    std::vector<int> levels;
     for (int level = kMinItemLevel; level <= program.top; ++level) {
         const std::size_t at = At(level);
-        const LevelOffer& offer = program.offers[at];
-        const Exact shift = std::min(solution.bought[at], Exact(offer.owned) - solution.used[at]);
+        const Exact shift = std::min(solution.bought[at], Exact(program.offers[at].owned) - solution.used[at]);
         solution.used[at] += shift;
         solution.bought[at] -= shift;
-        if (offer.price && solution.used[at] > 0 && offer.ownedValue > *offer.price) {
-            levels.push_back(level);
-        }
     }
-    const auto money = [&program](const MergeSolution& plan) {
-        Exact paid = 0;
-        for (int level = kMinItemLevel; level <= program.top; ++level) {
-            paid += plan.bought[At(level)] * program.offers[At(level)].price.value_or(0);
-        }
-        return paid;
-    };
-    Exact left = Exact(*program.moneyLimit) - money(solution);
-    if (left < 0) {
+    Recount(program, solution);
+    if (solution.Money() > *program.moneyLimit) {
         return std::nullopt;
     }
-    // Saving per coin: (sale value - price) / price, largest first.
-    std::sort(levels.begin(), levels.end(), [&program](int a, int b) {
-        const LevelOffer& x = program.offers[At(a)];
-        const LevelOffer& y = program.offers[At(b)];
-        return Exact(x.ownedValue - *x.price) * *y.price > Exact(y.ownedValue - *y.price) * *x.price;
-    });
-    for (const int level : levels) {
-        const std::size_t at = At(level);
-        const std::int64_t price = *program.offers[At(level)].price;
-        const Exact back = price == 0 ? solution.used[at] : std::min(solution.used[at], left / price);
-        solution.used[at] -= back;
-        solution.bought[at] += back;
-        left -= back * price;
-    }
-    solution.ownedCost = 0;
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        solution.ownedCost += solution.used[At(level)] * program.offers[At(level)].ownedValue;
-    }
-    solution.cost = money(solution) + solution.ownedCost;
     return solution;
 }
 
@@ -262,16 +245,7 @@ MergeSolution SpendLeft(const MergeProgram& program, MergeSolution solution)
         MakeFresh(program, units, level, count, solution);
         left -= count * cost;
     }
-    solution.ownedCost = 0;
-    solution.cost = 0;
-    solution.merges = 0;
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        const std::size_t at = At(level);
-        solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
-        solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
-        solution.merges += solution.merged[at];
-    }
-    solution.cost += solution.ownedCost;
+    Recount(program, solution);
     return solution;
 }
 
