@@ -135,24 +135,37 @@ private:
 };
 
 // The candidate sums (WeightedSum::Candidates) and what each takes on each
-// spanning column, worked out once: finding a numbering looks at them
-// pair by pair.
-struct Images {
+// spanning column, worked out once per sum when first asked for: a cyclic
+// group is mostly told by the first sum, and a numbering by pairs looks at
+// them pair by pair.
+class Images {
+public:
     explicit Images(const Residues& residues)
-        : sums(WeightedSum::Candidates(residues)), spanning(residues.Spanning()), values(sums.size() * spanning)
+        : residues_(residues), sums_(WeightedSum::Candidates(residues)), spanning_(residues.Spanning()),
+          values_(sums_.size() * spanning_), ready_(sums_.size(), false)
     {
-        for (std::size_t a = 0; a < sums.size(); ++a) {
-            for (std::size_t c = 0; c < spanning; ++c) {
-                values[a * spanning + c] = sums[a].Of(residues.Column(c));
-            }
-        }
     }
 
-    std::int64_t Of(std::size_t sum, std::size_t column) const { return values[sum * spanning + column]; }
+    std::size_t Count() const { return sums_.size(); }
+    const WeightedSum& Sum(std::size_t sum) const { return sums_[sum]; }
 
-    std::vector<WeightedSum> sums;
-    std::size_t spanning;
-    std::vector<std::int64_t> values; // per sum, per spanning column
+    std::int64_t Of(std::size_t sum, std::size_t column)
+    {
+        if (!ready_[sum]) {
+            for (std::size_t c = 0; c < spanning_; ++c) {
+                values_[sum * spanning_ + c] = sums_[sum].Of(residues_.Column(c));
+            }
+            ready_[sum] = true;
+        }
+        return values_[sum * spanning_ + column];
+    }
+
+private:
+    const Residues& residues_;
+    std::vector<WeightedSum> sums_;
+    std::size_t spanning_;
+    std::vector<std::int64_t> values_; // per sum, per spanning column
+    std::vector<bool> ready_;
 };
 
 // The group as numbers 0..D-1: a weighted sum that takes D values on it
@@ -162,11 +175,11 @@ struct Images {
 // the spanning residues then have no common factor with D.
 class CyclicGroup {
 public:
-    static std::optional<CyclicGroup> Find(const Residues& residues, const Images& images)
+    static std::optional<CyclicGroup> Find(const Residues& residues, Images& images)
     {
         const std::size_t width = residues.width;
         const std::int64_t order = residues.order;
-        for (std::size_t a = 0; a < images.sums.size(); ++a) {
+        for (std::size_t a = 0; a < images.Count(); ++a) {
             // Extended Euclid over the spanning residues: `unit` stays an
             // element whose number is the gcd so far, until that is 1.
             std::vector<std::int64_t> unit(width, 0);
@@ -183,7 +196,7 @@ public:
                 gcd = next;
             }
             if (gcd == 1) {
-                return CyclicGroup(images.sums[a], std::move(unit), order);
+                return CyclicGroup(images.Sum(a), std::move(unit), order);
             }
         }
         return std::nullopt;
@@ -216,11 +229,11 @@ private:
 // pairs and by (D, 0) and (0, D), which has D * D / D = D points modulo D
 // exactly when its determinant is D; that determinant comes of reducing
 // the spanning pairs to a triangular basis (p, q), (0, r).
-std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues, const Images& images)
+std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues, Images& images)
 {
     const std::int64_t order = residues.order;
-    for (std::size_t a = 0; a < images.sums.size(); ++a) {
-        for (std::size_t b = a + 1; b < images.sums.size(); ++b) {
+    for (std::size_t a = 0; a < images.Count(); ++a) {
+        for (std::size_t b = a + 1; b < images.Count(); ++b) {
             std::int64_t p = order, q = 0, r = order;
             for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
                 const std::int64_t x = images.Of(a, c);
@@ -235,7 +248,7 @@ std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& resi
                 q = Mod(q, r);
             }
             if (p * r == order) {
-                return std::pair{images.sums[a], images.sums[b]};
+                return std::pair{images.Sum(a), images.Sum(b)};
             }
         }
     }
@@ -421,7 +434,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                                      GroupNumbering numbering, const Hopeless<Num>& hopeless)
 {
     const std::size_t width = residues.width;
-    const Images images(residues);
+    Images images(residues);
     std::optional<CyclicGroup> cyclic;
     if (numbering == GroupNumbering::Best) {
         cyclic = CyclicGroup::Find(residues, images);
