@@ -15,9 +15,10 @@ before(async () => {
 after(() => site.stop());
 
 // The slowest of the hostile plans the benchmark times (bench/hostile-plans.txt):
-// an orb budget the exact planner needs about 0.2 s for in the page's module.
+// a stone budget whose search runs to its work limit, about 0.15 s in the
+// page's module.
 const HOSTILE = (await readFile(new URL('../../bench/hostile-plans.txt', import.meta.url), 'utf8'))
-  .split('\n').find((line) => line.startsWith('#plan&f=orb&l=11&n=25&b=2147483647'));
+  .split('\n').find((line) => line.startsWith('#plan&f=stone&l=11&n=901431743&b=308039127'));
 // A main-thread task longer than this is one a player notices.
 const LONG_TASK_MS = 50;
 
