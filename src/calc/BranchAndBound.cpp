@@ -564,7 +564,7 @@ private:
             }
             return bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det());
         };
-        const auto group = SolveGroup(relaxation, GroupNumbering::Best, hopeless);
+        const auto group = SolveGroup(relaxation, GroupNumbering::Best, hopeless, &groupPaths_);
         if (!group) {
             return false;
         }
@@ -650,6 +650,7 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
+    GroupPaths<Num> groupPaths_;    // the groups met, for nodes that share them
     std::size_t groupClosures_ = 0; // nodes the group relaxation closed
     std::size_t groupFailures_ = 0; // and those it did not
 };

@@ -530,9 +530,90 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 
 } // namespace
 
+// How many groups one search remembers: a search within a budget stops at
+// a few hundred nodes, and one without a limit meets few large groups.
+constexpr std::size_t kMaxKnownGroups = 256;
+
+// What `paths` knows of the group that `residues` and `moves` make, a new
+// entry when it has room for one: none otherwise.
+template <typename Num>
+typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, const Residues& residues,
+                                            const std::vector<Move<Num>>& moves, GroupNumbering numbering)
+{
+    std::vector<std::int64_t> shape{residues.order, static_cast<std::int64_t>(numbering)};
+    shape.insert(shape.end(), residues.target.begin(), residues.target.end());
+    shape.insert(shape.end(), residues.whole.begin(), residues.whole.end());
+    shape.insert(shape.end(), residues.steps.begin(), residues.steps.end());
+    shape.insert(shape.end(), residues.columns.begin(), residues.columns.end());
+    std::vector<RanksOn<Num>> costs;
+    for (const Move<Num>& move : moves) {
+        shape.push_back(static_cast<std::int64_t>(move.column));
+        shape.push_back(move.direction);
+        costs.push_back(move.cost);
+    }
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const std::int64_t value : shape) {
+        hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ULL;
+    }
+    for (typename GroupPaths<Num>::Known& known : paths.known) {
+        if (known.hash == hash && known.shape == shape && known.costs == costs) {
+            return &known;
+        }
+    }
+    if (paths.known.size() == kMaxKnownGroups) {
+        return nullptr;
+    }
+    typename GroupPaths<Num>::Known& known = paths.known.emplace_back();
+    known.hash = hash;
+    known.shape = std::move(shape);
+    known.costs = std::move(costs);
+    return &known;
+}
+
+// The path to the goal of the group that `residues` and `moves` make (none
+// when no moves reach it), or the search stopped at a hopeless cost: from
+// what `paths` (when given) knows of the group where that settles it,
+// searched otherwise, and what the search finds kept.
+template <typename Num>
+std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues& residues,
+                                          const std::vector<Move<Num>>& moves, GroupNumbering numbering,
+                                          const Hopeless<Num>& hopeless)
+{
+    typename GroupPaths<Num>::Known* known =
+        paths != nullptr ? KnownGroup(*paths, residues, moves, numbering) : nullptr;
+    if (known != nullptr && known->reached) {
+        if (!known->reachable) {
+            return std::nullopt;
+        }
+        // As the search would have stopped, at this cost or a lower one.
+        return Path<Num>{known->moves, known->cost, hopeless && hopeless(known->cost)};
+    }
+    if (known != nullptr && known->bounded && hopeless && hopeless(known->cost)) {
+        return Path<Num>{{}, known->cost, true};
+    }
+    std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless);
+    if (known == nullptr) {
+        return path;
+    }
+    if (!path) {
+        known->reached = true;
+    } else if (path->hopeless) {
+        if (!known->bounded || Less(known->cost, path->cost)) {
+            known->cost = path->cost;
+        }
+        known->bounded = true;
+    } else {
+        known->reached = true;
+        known->reachable = true;
+        known->moves = path->moves;
+        known->cost = path->cost;
+    }
+    return path;
+}
+
 template <typename Num>
 std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering,
-                                             const Hopeless<Num>& hopeless)
+                                             const Hopeless<Num>& hopeless, GroupPaths<Num>* paths)
 {
     const Num& det = relaxation.Det();
     if (det > Num(kMaxGroupOrder)) {
@@ -581,7 +662,7 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     }
 
     GroupSolution<Num> group;
-    const std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless);
+    const std::optional<Path<Num>> path = SearchKnownGroup(paths, residues, moves, numbering, hopeless);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever
@@ -633,8 +714,9 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     return group;
 }
 
-template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering, const Hopeless<Wide>&);
+template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering, const Hopeless<Wide>&,
+                                                       GroupPaths<Wide>*);
 template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&, GroupNumbering,
-                                                        const Hopeless<Exact>&);
+                                                        const Hopeless<Exact>&, GroupPaths<Exact>*);
 
 } // namespace vendrel::calc

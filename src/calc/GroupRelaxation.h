@@ -38,10 +38,31 @@ template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& 
 // others skip the ones before them (the tests compare all three).
 enum class GroupNumbering { Best, PairOrTable, Table };
 
-// None when the basis determinant is larger than kMaxGroupOrder.
+// What one search has learnt of the groups it met. Nodes that share a basis,
+// the bounds each non-basic column sits at and the residues to take away
+// share the group's cheapest moves; only whether their cost leaves hope
+// differs. A group's search that reached its goal is kept; one that stopped
+// at a hopeless cost keeps that cost, which the goal costs at least, so that
+// a node for which it is hopeless too needs no search.
+template <typename Num> struct GroupPaths {
+    struct Known {
+        std::uint64_t hash = 0;
+        std::vector<std::int64_t> shape; // the residues, the numbering, each move's column and direction
+        std::vector<RanksOn<Num>> costs; // each move's
+        bool reached = false;            // the search reached its goal, or found none
+        bool reachable = false;          // when reached: whether there is a goal
+        bool bounded = false;            // a search stopped at a hopeless cost
+        std::vector<std::size_t> moves;  // when reachable: the cheapest path's
+        RanksOn<Num> cost{};             // when reachable, its cost; when bounded, the least the goal costs
+    };
+    std::vector<Known> known;
+};
+
+// None when the basis determinant is larger than kMaxGroupOrder. With
+// `paths`, a group met before may be answered from it.
 template <typename Num>
 std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation,
                                              GroupNumbering numbering = GroupNumbering::Best,
-                                             const Hopeless<Num>& hopeless = {});
+                                             const Hopeless<Num>& hopeless = {}, GroupPaths<Num>* paths = nullptr);
 
 } // namespace vendrel::calc

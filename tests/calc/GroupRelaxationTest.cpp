@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,65 @@ TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
                 if (!table->none) {
                     EXPECT_TRUE(best->extra == table->extra) << "trial " << trial << ", depth " << depth;
                     EXPECT_TRUE(pair->extra == table->extra) << "trial " << trial << ", depth " << depth;
+                }
+                const bool up = random() % 2 == 0;
+                const Wide floor = relaxation.Floor(*fractional);
+                if (relaxation.Narrow(*fractional, up, up ? floor + Wide(1) : floor, 64) !=
+                    Relaxation<Wide>::Narrowed::Solved) {
+                    break;
+                }
+                relaxation.Solve();
+            }
+        } catch (const std::overflow_error&) {
+            continue; // figures past 128 bits: the search would redo it on the exact type
+        }
+    }
+}
+
+// A search remembers the groups it meets (GroupPaths): a node whose group it
+// has met must get the answer a fresh search gives it, whether the earlier
+// search stopped at a hopeless cost, reached the goal, or found none, and
+// whatever hope this node has. Each relaxation down a random branch is asked
+// in turn with no hope at all, hope up to the group's least extra cost, hope
+// past it, and no limit, each answer against a search without memory.
+TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
+{
+    using Ranks = vendrel::calc::RanksOn<Wide>;
+    const auto atOrAbove = [](const Ranks& threshold) {
+        return vendrel::calc::Hopeless<Wide>(
+            [threshold](const Ranks& extra) { return !std::ranges::lexicographical_compare(extra, threshold); });
+    };
+    std::mt19937_64 random(20261217);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const MergeProgram program = RandomProgram(random);
+        vendrel::calc::GroupPaths<Wide> paths;
+        try {
+            Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
+            relaxation.Solve();
+            for (int depth = 0; depth < 8; ++depth) {
+                const auto fractional = relaxation.Fractional();
+                if (!fractional || relaxation.Det() > Wide(kMaxGroupOrder)) {
+                    break;
+                }
+                const auto fresh = SolveGroup(relaxation);
+                ASSERT_TRUE(fresh);
+                Ranks past = fresh->extra;
+                past[vendrel::calc::Weighted] += Wide(1);
+                const std::vector<vendrel::calc::Hopeless<Wide>> hopes = {atOrAbove(Ranks{}), atOrAbove(fresh->extra),
+                                                                          atOrAbove(past),    {},
+                                                                          atOrAbove(Ranks{}), atOrAbove(fresh->extra)};
+                for (std::size_t ask = 0; ask < hopes.size(); ++ask) {
+                    const auto expected = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask]);
+                    const auto remembered = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask], &paths);
+                    ASSERT_TRUE(expected && remembered);
+                    const std::string where = "trial " + std::to_string(trial) + ", depth " + std::to_string(depth) +
+                                              ", ask " + std::to_string(ask);
+                    EXPECT_EQ(remembered->none, expected->none) << where;
+                    EXPECT_EQ(remembered->hopeless, expected->hopeless) << where;
+                    EXPECT_EQ(remembered->values, expected->values) << where;
+                    if (!expected->none && !expected->hopeless) {
+                        EXPECT_TRUE(remembered->extra == expected->extra) << where;
+                    }
                 }
                 const bool up = random() % 2 == 0;
                 const Wide floor = relaxation.Floor(*fractional);
