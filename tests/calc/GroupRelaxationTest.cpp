@@ -23,14 +23,14 @@ using vendrel::calc::SolveGroup;
 using vendrel::calc::Wide;
 using vendrel::test::RandomProgram;
 
-// The group's elements told apart three ways (as numbers when the group is
-// cyclic, by pairs of numbers, by a table of residues): at the root and at
-// nodes down a random branch of random programs, all three must agree on
-// whether a whole point exists and on the least extra cost of reaching one.
-TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
+// Visits the root of each of `trials` random programs and the nodes down a
+// random branch of it, while a node has a fractional count and a group small
+// enough to search: `visit(relaxation, where, root)`. Returns early when a
+// visit fails fatally.
+template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, int trials, Visit visit)
 {
-    std::mt19937_64 random(20261216);
-    for (int trial = 0; trial < 20000; ++trial) {
+    std::mt19937_64 random(seed);
+    for (int trial = 0; trial < trials; ++trial) {
         const MergeProgram program = RandomProgram(random);
         try {
             Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
@@ -40,15 +40,9 @@ TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
                 if (!fractional || relaxation.Det() > Wide(kMaxGroupOrder)) {
                     break;
                 }
-                const auto best = SolveGroup(relaxation, GroupNumbering::Best);
-                const auto pair = SolveGroup(relaxation, GroupNumbering::PairOrTable);
-                const auto table = SolveGroup(relaxation, GroupNumbering::Table);
-                ASSERT_TRUE(best && pair && table);
-                EXPECT_EQ(best->none, table->none) << "trial " << trial << ", depth " << depth;
-                EXPECT_EQ(pair->none, table->none) << "trial " << trial << ", depth " << depth;
-                if (!table->none) {
-                    EXPECT_TRUE(best->extra == table->extra) << "trial " << trial << ", depth " << depth;
-                    EXPECT_TRUE(pair->extra == table->extra) << "trial " << trial << ", depth " << depth;
+                visit(relaxation, "trial " + std::to_string(trial) + ", depth " + std::to_string(depth), depth == 0);
+                if (::testing::Test::HasFatalFailure()) {
+                    return;
                 }
                 const bool up = random() % 2 == 0;
                 const Wide floor = relaxation.Floor(*fractional);
@@ -64,12 +58,33 @@ TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
     }
 }
 
+// The group's elements told apart three ways (as numbers when the group is
+// cyclic, by pairs of numbers, by a table of residues): at the root and at
+// nodes down a random branch of random programs, all three must agree on
+// whether a whole point exists and on the least extra cost of reaching one.
+TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
+{
+    ForNodesDownRandomBranches(20261216, 20000, [](const Relaxation<Wide>& relaxation, const std::string& where, bool) {
+        const auto best = SolveGroup(relaxation, GroupNumbering::Best);
+        const auto pair = SolveGroup(relaxation, GroupNumbering::PairOrTable);
+        const auto table = SolveGroup(relaxation, GroupNumbering::Table);
+        ASSERT_TRUE(best && pair && table);
+        EXPECT_EQ(best->none, table->none) << where;
+        EXPECT_EQ(pair->none, table->none) << where;
+        if (!table->none) {
+            EXPECT_TRUE(best->extra == table->extra) << where;
+            EXPECT_TRUE(pair->extra == table->extra) << where;
+        }
+    });
+}
+
 // A search remembers the groups it meets (GroupPaths): a node whose group it
 // has met must get the answer a fresh search gives it, whether the earlier
 // search stopped at a hopeless cost, reached the goal, or found none, and
-// whatever hope this node has. Each relaxation down a random branch is asked
-// in turn with no hope at all, hope up to the group's least extra cost, hope
-// past it, and no limit, each answer against a search without memory.
+// whatever hope this node has. Each relaxation down a random branch (one
+// memory per branch, as one search has) is asked in turn with no hope at
+// all, hope up to the group's least extra cost, hope past it, and no limit,
+// each answer against a search without memory.
 TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
 {
     using Ranks = vendrel::calc::RanksOn<Wide>;
@@ -77,50 +92,31 @@ TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
         return vendrel::calc::Hopeless<Wide>(
             [threshold](const Ranks& extra) { return !std::ranges::lexicographical_compare(extra, threshold); });
     };
-    std::mt19937_64 random(20261217);
-    for (int trial = 0; trial < 3000; ++trial) {
-        const MergeProgram program = RandomProgram(random);
-        vendrel::calc::GroupPaths<Wide> paths;
-        try {
-            Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
-            relaxation.Solve();
-            for (int depth = 0; depth < 8; ++depth) {
-                const auto fractional = relaxation.Fractional();
-                if (!fractional || relaxation.Det() > Wide(kMaxGroupOrder)) {
-                    break;
-                }
-                const auto fresh = SolveGroup(relaxation);
-                ASSERT_TRUE(fresh);
-                Ranks past = fresh->extra;
-                past[vendrel::calc::Weighted] += Wide(1);
-                const std::vector<vendrel::calc::Hopeless<Wide>> hopes = {atOrAbove(Ranks{}), atOrAbove(fresh->extra),
-                                                                          atOrAbove(past),    {},
-                                                                          atOrAbove(Ranks{}), atOrAbove(fresh->extra)};
-                for (std::size_t ask = 0; ask < hopes.size(); ++ask) {
-                    const auto expected = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask]);
-                    const auto remembered = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask], &paths);
-                    ASSERT_TRUE(expected && remembered);
-                    const std::string where = "trial " + std::to_string(trial) + ", depth " + std::to_string(depth) +
-                                              ", ask " + std::to_string(ask);
-                    EXPECT_EQ(remembered->none, expected->none) << where;
-                    EXPECT_EQ(remembered->hopeless, expected->hopeless) << where;
-                    EXPECT_EQ(remembered->values, expected->values) << where;
-                    if (!expected->none && !expected->hopeless) {
-                        EXPECT_TRUE(remembered->extra == expected->extra) << where;
-                    }
-                }
-                const bool up = random() % 2 == 0;
-                const Wide floor = relaxation.Floor(*fractional);
-                if (relaxation.Narrow(*fractional, up, up ? floor + Wide(1) : floor, 64) !=
-                    Relaxation<Wide>::Narrowed::Solved) {
-                    break;
-                }
-                relaxation.Solve();
+    vendrel::calc::GroupPaths<Wide> paths;
+    ForNodesDownRandomBranches(
+        20261217, 3000, [&](const Relaxation<Wide>& relaxation, const std::string& where, bool root) {
+            if (root) {
+                paths = {};
             }
-        } catch (const std::overflow_error&) {
-            continue; // figures past 128 bits: the search would redo it on the exact type
-        }
-    }
+            const auto fresh = SolveGroup(relaxation);
+            ASSERT_TRUE(fresh);
+            Ranks past = fresh->extra;
+            past[vendrel::calc::Weighted] += Wide(1);
+            const std::vector<vendrel::calc::Hopeless<Wide>> hopes = {atOrAbove(Ranks{}), atOrAbove(fresh->extra),
+                                                                      atOrAbove(past),    {},
+                                                                      atOrAbove(Ranks{}), atOrAbove(fresh->extra)};
+            for (std::size_t ask = 0; ask < hopes.size(); ++ask) {
+                const auto expected = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask]);
+                const auto remembered = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask], &paths);
+                ASSERT_TRUE(expected && remembered);
+                EXPECT_EQ(remembered->none, expected->none) << where << ", ask " << ask;
+                EXPECT_EQ(remembered->hopeless, expected->hopeless) << where << ", ask " << ask;
+                EXPECT_EQ(remembered->values, expected->values) << where << ", ask " << ask;
+                if (!expected->none && !expected->hopeless) {
+                    EXPECT_TRUE(remembered->extra == expected->extra) << where << ", ask " << ask;
+                }
+            }
+        });
 }
 
 } // namespace
