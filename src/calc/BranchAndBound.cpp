@@ -108,42 +108,6 @@ template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& d
     return false;
 }
 
-// The plan of whole column values.
-template <typename Num>
-MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<Num>>& columns,
-                         const std::vector<Num>& values)
-{
-    MergeSolution solution;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const Column<Num>& column = columns[c];
-        const Exact value = ToExact(values[c]);
-        const LevelOffer& offer = program.offers[At(column.level)];
-        switch (column.kind) {
-        case Kind::Merge:
-            solution.merged[At(column.level)] = value;
-            solution.merges += value;
-            break;
-        case Kind::Use:
-            solution.used[At(column.level)] = value;
-            solution.ownedCost += value * offer.ownedValue;
-            break;
-        case Kind::Buy:
-            if (offer.price) {
-                solution.bought[At(column.level)] = value;
-                solution.cost += value * *offer.price;
-            } else {
-                solution.missing += value; // only level 1: elsewhere the node would be invalid
-            }
-            break;
-        case Kind::Slack:
-        case Kind::Surplus:
-            break;
-        }
-    }
-    solution.cost += solution.ownedCost;
-    return solution;
-}
-
 // Works out a plan's cost, the sale value of its owned items and its merges
 // again from its counts.
 void Recount(const MergeProgram& program, MergeSolution& solution)
@@ -158,6 +122,39 @@ void Recount(const MergeProgram& program, MergeSolution& solution)
         solution.merges += solution.merged[at];
     }
     solution.cost += solution.ownedCost;
+}
+
+// The plan of whole column values.
+template <typename Num>
+MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<Num>>& columns,
+                         const std::vector<Num>& values)
+{
+    MergeSolution solution;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const Column<Num>& column = columns[c];
+        const Exact value = ToExact(values[c]);
+        const LevelOffer& offer = program.offers[At(column.level)];
+        switch (column.kind) {
+        case Kind::Merge:
+            solution.merged[At(column.level)] = value;
+            break;
+        case Kind::Use:
+            solution.used[At(column.level)] = value;
+            break;
+        case Kind::Buy:
+            if (offer.price) {
+                solution.bought[At(column.level)] = value;
+            } else {
+                solution.missing += value; // only level 1: elsewhere the node would be invalid
+            }
+            break;
+        case Kind::Slack:
+        case Kind::Surplus:
+            break;
+        }
+    }
+    Recount(program, solution);
+    return solution;
 }
 
 // A plan with the merges of `settled` (the best split for its merges, which
