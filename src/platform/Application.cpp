@@ -5,7 +5,7 @@
 #include "vendrel/platform/Exception.h"
 #include "vendrel/platform/RawImage.h"
 
-#include "DeferredIconStyle.h"
+#include "ToolkitStyle.h"
 
 #include <QFile>
 #include <QFont>
@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vendrel::platform {
 
@@ -99,16 +100,16 @@ Application* Application::Instance()
 void Application::Initialize()
 {
     // Nothing the window shows at start needs an image-format plugin: the
-    // icon is stored decoded, and the menu bar's overflow arrows are read
-    // when first drawn.
+    // icon is stored decoded, and the style draws without them (ToolkitStyle).
     QFile iconFile(QString::fromLatin1(kProgramIcon));
     if (iconFile.open(QIODevice::ReadOnly)) {
-        const QImage icon = DecodeRawImage(iconFile.readAll());
+        QImage icon = DecodeRawImage(iconFile.readAll());
         if (!icon.isNull()) {
-            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+            // Handed over, not copied: the pixmap takes the decoded pixels.
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
         }
     }
-    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ToolkitStyle(QApplication::style()->name()));
     // A stand-in is only used where the system lacks the face itself. The
     // forms' fonts name the face the system has (Form), so that the toolkit
     // never searches fallbacks for a face that is not there.

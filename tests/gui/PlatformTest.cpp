@@ -1,7 +1,8 @@
 // The platform layer's pieces on their own: fitting a message into the error
 // box, binding mouse handlers to a widget that has other children, the check
 // for the text codec every report needs, and the images the window starts
-// with (stored decoded, or read when first drawn).
+// with (stored decoded, or read when first drawn), drawn as the toolkit's
+// style draws them.
 
 #include "GuiFixture.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -183,6 +185,57 @@ private slots:
             };
             QCOMPARE(paint(deferred), paint(own));
         }
+    }
+
+    // The program's style draws a titled group box's frame itself, from the
+    // picture stored decoded: pixel for pixel as the toolkit's style does,
+    // whatever the font, the size and the screen's scale.
+    void groupBoxFramesAreTheStyles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<qreal>("scale");
+        const QString title = QStringLiteral("Выберите уровень шара");
+        QTest::newRow("the window's box") << title << 11 << QSize(153, 105) << false << 1.0;
+        QTest::newRow("larger font") << title << 16 << QSize(153, 105) << false << 1.0;
+        QTest::newRow("small font, wide box") << title << 8 << QSize(300, 40) << false << 1.0;
+        QTest::newRow("twice the scale") << title << 11 << QSize(153, 105) << false << 2.0;
+        QTest::newRow("smaller than its edges") << title << 11 << QSize(10, 10) << false << 1.0;
+        QTest::newRow("checkable") << title << 11 << QSize(153, 105) << true << 1.0;
+        QTest::newRow("no title") << QString() << 11 << QSize(153, 105) << false << 1.0;
+    }
+
+    void groupBoxFramesAreTheStyles()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, pixelSize);
+        QFETCH(QSize, size);
+        QFETCH(bool, checkable);
+        QFETCH(qreal, scale);
+        const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(proxy != nullptr);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(plain != nullptr);
+
+        const auto paint = [&](QStyle* style) {
+            QGroupBox box(title);
+            if (style != nullptr) {
+                box.setStyle(style);
+            }
+            QFont font = box.font();
+            font.setPixelSize(pixelSize);
+            box.setFont(font);
+            box.setCheckable(checkable);
+            box.resize(size);
+            QImage painted(size * scale, QImage::Format_ARGB32_Premultiplied);
+            painted.setDevicePixelRatio(scale);
+            painted.fill(Qt::white);
+            box.render(&painted);
+            return painted;
+        };
+        QCOMPARE(paint(nullptr), paint(plain.get()));
     }
 };
 
