@@ -66,6 +66,26 @@ private:
     QPushButton* button_;
 };
 
+// Sizes a label to its text when it is first shown, then leaves.
+class SizeWhenShown : public QObject {
+public:
+    explicit SizeWhenShown(QLabel* label) : QObject(label), label_(label) { label_->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Show) {
+            label_->removeEventFilter(this);
+            label_->adjustSize();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
 // A raised panel is filled with the button-face colour, so that its light
 // top and left edges show on a page that is nearly white.
 void FillPanel(QFrame* frame)
@@ -97,8 +117,16 @@ void Form::ApplyDesign(QWidget* content)
     for (QWidget* child : findChildren<QWidget*>()) {
         ApplyDesignedFontHeight(child);
     }
+    // Labels are sized to their text; those on a page not shown yet (another
+    // tab) when they are first shown. Sizing measures the text, which loads
+    // the font of the label: the window need not do that for a page before
+    // the player opens it, least of all while it starts.
     for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
+        if (label->isVisibleTo(this)) {
+            label->adjustSize();
+        } else {
+            new SizeWhenShown(label);
+        }
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
         new EnterPressesButton(button);

@@ -615,9 +615,14 @@ private slots:
     }
 
     // Every control sits inside its parent and no two siblings overlap, so
-    // no text is clipped or covered at the designed size.
+    // no text is clipped or covered at the designed size, on every page as
+    // the player opens it.
     void nothingIsClippedOrCovered()
     {
+        Ui::TForm1& ui = Form1->Controls();
+        for (int tab = 0; tab < ui.PageControl1->count(); ++tab) {
+            ui.PageControl1->setCurrentIndex(tab);
+        }
         const QList<QWidget*> containers = Form1->findChildren<QWidget*>(QRegularExpression("^(TabSheet|Panel)"));
         QVERIFY(!containers.isEmpty());
         for (QWidget* container : containers) {
