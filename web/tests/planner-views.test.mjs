@@ -190,8 +190,10 @@ test('a hidden sale value never blocks the plan', async () => {
   const valued = page.getByRole('checkbox', { name: 'Свои предметы по цене продажи' });
   await valued.check();
   await paste(page, field(page, 'Продать за, ур. 3'), '99999999999');
+  await settled(page);
   assert.equal(await page.getByLabel('Итого').textContent(), '—');
   await valued.uncheck();
+  await settled(page);
   const expected = JSON.parse(calc('plan', 'orb', '--level', '7', '--count', '1', '--price', '1=1000', '--format', 'json'));
   assert.equal(digits(await page.getByLabel('Итого').textContent()), expected.total);
   assert.ok(await page.getByRole('button', { name: 'Скопировать план' }).isEnabled());
@@ -203,13 +205,15 @@ test('the chart stays while a field it does not depend on is wrong', async () =>
   await page.locator('#plan-chart .uplot').waitFor();
   for (const [label, bad] of [['Количество', ''], ['Есть, ур. 2', '1.5']]) {
     await paste(page, field(page, label), bad);
+    await settled(page);
     assert.equal(await page.getByLabel('Итого').textContent(), '—', label);
     assert.ok(await page.locator('#plan-chart-message').isHidden(), label);
     assert.ok(await page.locator('#plan-chart .uplot').isVisible(), label);
-    await field(page, label).fill('1');
+    await fill(page, label, '1');
   }
+  // A bad price leaves the chart nothing to draw.
   await paste(page, field(page, 'Цена, ур. 5'), '4.5');
-  assert.ok(await page.locator('#plan-chart-message').isVisible(), 'a bad price leaves the chart nothing to draw');
+  await page.locator('#plan-chart-message').waitFor();
 });
 
 test('a plan with nothing to merge or buy says so in the library\'s words', async () => {
