@@ -29,6 +29,14 @@
 
 #include <memory>
 
+// A fresh copy of the toolkit's style that the program's style follows;
+// none when the program's style is not a proxy of one.
+std::unique_ptr<QStyle> PlainToolkitStyle()
+{
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    return std::unique_ptr<QStyle>(proxy != nullptr ? QStyleFactory::create(proxy->baseStyle()->name()) : nullptr);
+}
+
 class PlatformTest : public QObject {
     Q_OBJECT
 
@@ -164,9 +172,7 @@ private slots:
     void overflowArrowsAreTheStyles()
     {
         const QMenuBar bar;
-        const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
-        QVERIFY(proxy != nullptr);
-        const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        const std::unique_ptr<QStyle> plain = PlainToolkitStyle();
         QVERIFY(plain != nullptr);
         for (const auto which :
              {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
@@ -214,9 +220,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, checkable);
         QFETCH(qreal, scale);
-        const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
-        QVERIFY(proxy != nullptr);
-        const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        const std::unique_ptr<QStyle> plain = PlainToolkitStyle();
         QVERIFY(plain != nullptr);
 
         const auto paint = [&](QStyle* style) {
