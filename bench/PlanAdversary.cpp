@@ -96,7 +96,7 @@ private:
             const auto units = vendrel::calc::CheapestUnitCosts(*link.family, link.prices)[vendrel::calc::At(level)];
             const vendrel::calc::Exact base = units.cost.value_or(vendrel::calc::Exact(1000));
             const vendrel::calc::Exact around = base * Uniform(std::int64_t{50}, std::int64_t{150}) / 100;
-            return std::min(around, vendrel::calc::Exact(kMaxPlanInput)).convert_to<std::int64_t>();
+            return static_cast<std::int64_t>(std::min(around, vendrel::calc::Exact(kMaxPlanInput)));
         }
         }
     }

@@ -47,7 +47,7 @@ std::int64_t MergeWeight(const MergeProgram& program)
     for (int level = kMinLevel; level <= program.top; ++level) {
         merges += need[At(level)];
     }
-    return merges.convert_to<std::int64_t>();
+    return static_cast<std::int64_t>(merges);
 }
 
 // The ranks of a plan as the relaxations of `program` rank it (Relaxation.h).

@@ -271,8 +271,9 @@ public:
 
     std::size_t Capacity() const { return mask_ + 1; }
 
-    // The slot of `key`, claimed if new.
-    std::size_t Find(const Residue* key)
+    // The slot of `key`, claimed if new. Inlined, as ShortestPath is, into
+    // the search's innermost loop.
+    [[gnu::always_inline]] std::size_t Find(const Residue* key)
     {
         std::uint64_t hash = 1469598103934665603ULL;
         for (std::size_t i = 0; i < width_; ++i) {
@@ -383,9 +384,12 @@ template <typename Num> struct Scratch {
 // rank, on a heap of slots that each hold their place in it; `next(slot,
 // move)` is the element a move leads to and `reaches(slot)` whether an
 // element is a goal. Returns the goal reached, with the path's moves, last
-// first, and its cost.
+// first, and its cost. Inlined into each of its callers, where the moves'
+// lambdas become plain code in the search's innermost loop: left to itself,
+// the compiler inlines it into some callers and not others, and the hostile
+// plans' search takes 8 % more instructions where it does not.
 template <typename Num, typename Next, typename Reaches>
-std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
+[[gnu::always_inline]] inline std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
                                       const Hopeless<Num>& hopeless, Next next, Reaches reaches)
 {
     thread_local Scratch<Num> scratch;
@@ -621,9 +625,9 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     }
     const auto& columns = relaxation.Columns();
     Residues residues;
-    residues.order = ToExact(det).template convert_to<std::int64_t>();
+    residues.order = static_cast<std::int64_t>(ToExact(det));
     const auto residue = [order = residues.order](const Num& value) {
-        const auto r = ToExact(value % Num(order)).template convert_to<std::int64_t>();
+        const auto r = static_cast<std::int64_t>(ToExact(value % Num(order)));
         return static_cast<Residue>(r < 0 ? r + order : r);
     };
     residues.width = relaxation.Rows();

@@ -2,11 +2,20 @@
 
 #include "vendrel/calc/Exact.h"
 
+#include <compare>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
 namespace vendrel::calc {
+
+// How a·b compares with c·d, below, equal or above as a negative, zero or
+// positive figure.
+inline int CompareProducts(const Exact& a, const Exact& b, const Exact& c, const Exact& d)
+{
+    const auto order = a * b <=> c * d;
+    return std::is_lt(order) ? -1 : int(std::is_gt(order));
+}
 
 // A 128-bit integer whose every operation either gives the exact result or
 // throws std::overflow_error: the fast first attempt of exact computations
@@ -99,12 +108,9 @@ public:
 
     Exact ToExact() const
     {
-        const bool negative = value_ < 0;
         const UInt128 magnitude = Magnitude(value_);
-        Exact result = static_cast<std::uint64_t>(magnitude >> 64);
-        result <<= 64;
-        result += static_cast<std::uint64_t>(magnitude);
-        return negative ? Exact(-result) : result;
+        return Exact::FromMagnitude(
+            {static_cast<std::uint64_t>(magnitude), static_cast<std::uint64_t>(magnitude >> 64), 0, 0}, value_ < 0);
     }
 
 private:
@@ -206,20 +212,19 @@ private:
     }
     [[gnu::noinline]] static int CompareProductsOnExact(Wide a, Wide b, Wide c, Wide d)
     {
-        return Exact(a.ToExact() * b.ToExact()).compare(Exact(c.ToExact() * d.ToExact()));
+        return CompareProducts(a.ToExact(), b.ToExact(), c.ToExact(), d.ToExact());
     }
 
     // An Exact in the 128-bit range as a Wide; throws std::overflow_error beyond it.
     static Wide FromExact(const Exact& value)
     {
-        const bool negative = value < 0;
-        const Exact magnitude = negative ? Exact(-value) : value;
-        const Exact limit = Exact(1) << 127; // the magnitude of the most negative value
-        Checked(magnitude > limit || (!negative && magnitude == limit), Wide());
-        const auto high = static_cast<std::uint64_t>(magnitude >> 64);
-        const auto low = static_cast<std::uint64_t>(magnitude & std::numeric_limits<std::uint64_t>::max());
+        const Exact::Limbs& limbs = value.Magnitude();
+        const UInt128 magnitude = (static_cast<UInt128>(limbs[1]) << 64) | limbs[0];
+        const UInt128 limit = UInt128{1} << 127; // the magnitude of the most negative value
+        const bool negative = value.IsNegative();
+        Checked(limbs[2] != 0 || limbs[3] != 0 || magnitude > limit || (!negative && magnitude == limit), Wide());
         Wide result;
-        result.value_ = Signed((static_cast<UInt128>(high) << 64) | low, negative);
+        result.value_ = Signed(magnitude, negative);
         return result;
     }
 
@@ -263,11 +268,6 @@ inline Exact ToExact(const Wide& value)
 inline const Exact& ToExact(const Exact& value)
 {
     return value;
-}
-
-inline int CompareProducts(const Exact& a, const Exact& b, const Exact& c, const Exact& d)
-{
-    return Exact(a * b).compare(Exact(c * d));
 }
 
 // The pivot step of Wide's, on Exact.

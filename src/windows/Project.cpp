@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-#include <iostream>
+#include <cstdio>
 #include <optional>
 
 int WinMain(int argc, char** argv)
@@ -22,7 +22,9 @@ int WinMain(int argc, char** argv)
     } catch (const vendrel::platform::Exception& error) {
         // Without what Initialize prepares the program cannot work: say so
         // where a script sees it as well as on the screen.
-        std::cerr << "vendrel: " << error.Message() << '\n';
+        // (The C stream, not the C++ one: a program that names the C++
+        // standard streams sets them up at every start, 360 KiB of memory.)
+        std::fprintf(stderr, "vendrel: %s\n", error.Message().c_str());
         application->ShowException(error);
         return 1;
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +39,18 @@ using vendrel::calc::At;
 // What a plan is ranked by: level-1 items missing, then its cost (purchases
 // and owned items at their sale value), then its merges.
 using Ranks = std::tuple<Exact, Exact, Exact>;
+
+// Decimal text, as the exact solver answers, as an Exact.
+Exact FromDecimal(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    text.remove_prefix(negative ? 1 : 0);
+    Exact value = 0;
+    for (const char digit : text) {
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -value : value;
+}
 
 Ranks RanksOf(const Plan& plan)
 {
@@ -317,7 +330,7 @@ std::optional<Ranks> SolvedByZ3(const PlanRequest& request, const std::vector<ve
 {
     z3::context context;
     z3::optimize solver(context);
-    const auto number = [&](const Exact& value) { return context.int_val(value.str().c_str()); };
+    const auto number = [&](const Exact& value) { return context.int_val(vendrel::calc::ToDecimal(value).c_str()); };
     const int target = wants.back().level;
     z3::expr money = context.int_val(0);
     std::vector<z3::expr> used;
@@ -375,7 +388,7 @@ std::optional<Ranks> SolvedByZ3(const PlanRequest& request, const std::vector<ve
         return std::nullopt;
     }
     const auto value = [&](const z3::optimize::handle& goal) {
-        return Exact(solver.lower(goal).get_decimal_string(0));
+        return FromDecimal(solver.lower(goal).get_decimal_string(0));
     };
     return Ranks{value(missingGoal), value(costGoal), value(mergesGoal)};
 }
@@ -405,14 +418,14 @@ PlanRequest LargeRequest(std::mt19937& random, const Family& family)
         const Exact around = merge * upTo(200) / 100;
         const Exact price = std::min(around, Exact(kMaxPlanInput));
         if (upTo(3) != 0) {
-            request.prices[At(level)] = price.convert_to<std::int64_t>();
+            request.prices[At(level)] = static_cast<std::int64_t>(price);
         }
         if (upTo(2) != 0) {
             request.owned[At(level)] = upTo(scale == kMaxPlanInput ? kMaxPlanInput : std::min<std::int64_t>(scale, 20));
         }
         if (upTo(2) == 0) {
             request.sell[At(level)] =
-                std::min(merge * upTo(150) / 100, Exact(kMaxPlanInput)).convert_to<std::int64_t>();
+                static_cast<std::int64_t>(std::min(merge * upTo(150) / 100, Exact(kMaxPlanInput)));
         }
     }
     if (upTo(4) != 0) {
@@ -452,9 +465,8 @@ TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
             }
             const auto wants = vendrel::calc::WantsOf(request);
             const Exact fullPrice = *vendrel::calc::CheapestUnitCosts(*family, request.prices)[At(top)].cost;
-            request.budget =
-                std::min(Exact(kMaxPlanInput), fullPrice * std::uniform_int_distribution<int>(1, 40)(random) / 7)
-                    .convert_to<std::int64_t>();
+            request.budget = static_cast<std::int64_t>(
+                std::min(Exact(kMaxPlanInput), fullPrice * std::uniform_int_distribution<int>(1, 40)(random) / 7));
             const Plan plan = MakePlan(request);
             if (plan.capped) {
                 continue;
@@ -555,7 +567,7 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
         EXPECT_FALSE(plan.unproven) << budget.link;
         EXPECT_LE(plan.total, *link.link->budget) << budget.link;
         if (budget.byZ3 != nullptr) {
-            EXPECT_EQ(plan.total + plan.ownedCost, Exact(budget.byZ3)) << budget.link;
+            EXPECT_EQ(plan.total + plan.ownedCost, FromDecimal(budget.byZ3)) << budget.link;
         }
     }
 }

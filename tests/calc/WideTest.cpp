@@ -34,9 +34,12 @@ std::vector<Wide> Figures()
     return figures;
 }
 
+// 2^127, the magnitude of the lowest 128-bit value.
+const Exact kTwoTo127 = Exact::FromMagnitude({0, std::uint64_t{1} << 63U, 0, 0}, false);
+
 bool FitsWide(const Exact& value)
 {
-    const Exact limit = (Exact(1) << 127) - 1;
+    const Exact limit = kTwoTo127 - 1;
     return value <= limit && value >= -limit - 1;
 }
 
@@ -115,7 +118,7 @@ TEST(Wide, ProductsAtTheEdgeOf128Bits)
 TEST(Wide, TheOneQuotientPast128BitsThrows)
 {
     const Wide lowest = Wide(kMin) * Wide(kMin) * Wide(-2); // -2^127
-    EXPECT_EQ(lowest.ToExact(), -(Exact(1) << 127));
+    EXPECT_EQ(lowest.ToExact(), -kTwoTo127);
     EXPECT_THROW(static_cast<void>(lowest / Wide(-1)), std::overflow_error);
     EXPECT_EQ((Wide(kMin) / Wide(-1)).ToExact(), -Exact(kMin));
 }

@@ -1,23 +1,112 @@
 #pragma once
 
-#include <boost/multiprecision/cpp_int.hpp>
-
+#include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace vendrel::calc {
 
-// The one exact integer type of the calculators. Counts and prices enter as
-// 64-bit integers; a report multiplies at most four of them (252 bits of
-// magnitude) and a plan's sums stay far below that. The type is checked: an
-// operation that would leave its range throws std::overflow_error instead of
-// wrapping.
-using Exact = boost::multiprecision::checked_int256_t;
+// The one exact integer type of the calculators: a sign and a 256-bit
+// magnitude. Counts and prices enter as 64-bit integers; a report
+// multiplies at most four of them (252 bits of magnitude) and a plan's sums
+// stay far below that. The type is checked: an operation whose result would
+// leave the range throws std::overflow_error instead of wrapping, a
+// division by zero throws std::domain_error. Quotients are truncated toward
+// zero and remainders take the dividend's sign, as the built-in integers'.
+//
+// The type is our own, not a general multiprecision library's, because the
+// usual one starts the C++ standard streams in every program that includes
+// it, which costs the desktop program a tenth of its memory at start.
+class Exact {
+public:
+    using Limbs = std::array<std::uint64_t, 4>; // least significant first
+
+    constexpr Exact() = default;
+    // Any integer of up to 64 bits is an Exact, so that mixed arithmetic
+    // reads as on integers.
+    template <typename T>
+    requires(std::is_integral_v<T> &&
+             sizeof(T) <= sizeof(std::uint64_t)) constexpr Exact(T value) // NOLINT(google-explicit-constructor)
+    {
+        if constexpr (std::is_signed_v<T>) {
+            negative_ = value < 0;
+            // Unsigned negation is modular: right for the lowest value too.
+            const auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+            magnitude_[0] = negative_ ? std::uint64_t{0} - bits : bits;
+        } else {
+            magnitude_[0] = static_cast<std::uint64_t>(value);
+        }
+    }
+
+    // A magnitude and a sign; a zero magnitude is never negative.
+    static Exact FromMagnitude(const Limbs& magnitude, bool negative)
+    {
+        Exact result;
+        result.magnitude_ = magnitude;
+        result.negative_ = negative && (magnitude[0] | magnitude[1] | magnitude[2] | magnitude[3]) != 0;
+        return result;
+    }
+    const Limbs& Magnitude() const { return magnitude_; }
+    bool IsNegative() const { return negative_; }
+
+    // The value as a built-in integer; throws std::overflow_error when it
+    // does not fit.
+    template <typename T>
+    requires(std::is_integral_v<T> && sizeof(T) <= sizeof(std::uint64_t)) explicit operator T() const
+    {
+        const std::uint64_t low = magnitude_[0];
+        const bool narrow = magnitude_[1] == 0 && magnitude_[2] == 0 && magnitude_[3] == 0;
+        if constexpr (std::is_signed_v<T>) {
+            const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+            if (narrow && (low <= limit || (negative_ && low == limit + 1))) {
+                return static_cast<T>(negative_ ? std::uint64_t{0} - low : low);
+            }
+        } else if (narrow && !negative_ && low <= std::numeric_limits<T>::max()) {
+            return static_cast<T>(low);
+        }
+        ThrowOverflow();
+    }
+
+    friend Exact operator+(const Exact& a, const Exact& b);
+    friend Exact operator-(const Exact& a, const Exact& b);
+    friend Exact operator*(const Exact& a, const Exact& b);
+    friend Exact operator/(const Exact& a, const Exact& b);
+    friend Exact operator%(const Exact& a, const Exact& b);
+    Exact operator-() const { return FromMagnitude(magnitude_, !negative_); }
+    Exact& operator+=(const Exact& other) { return *this = *this + other; }
+    Exact& operator-=(const Exact& other) { return *this = *this - other; }
+    Exact& operator*=(const Exact& other) { return *this = *this * other; }
+    Exact& operator/=(const Exact& other) { return *this = *this / other; }
+
+    // Limb by limb: comparing the arrays whole is a library call.
+    friend bool operator==(const Exact& a, const Exact& b)
+    {
+        const Limbs& x = a.magnitude_;
+        const Limbs& y = b.magnitude_;
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0 && a.negative_ == b.negative_;
+    }
+    friend auto operator<=>(const Exact& a, const Exact& b) { return Compare(a, b) <=> 0; }
+
+private:
+    // Below, equal or above as a negative, zero or positive figure.
+    static int Compare(const Exact& a, const Exact& b);
+    static Exact Sum(const Exact& a, const Exact& b, bool bNegative);
+    [[noreturn]] static void ThrowOverflow();
+
+    Limbs magnitude_{};
+    bool negative_ = false;
+};
 
 // Signed decimal text: a minus sign for a negative value, no plus sign, no
 // leading zeros, no grouping.
 void AppendDecimal(std::string& out, const Exact& value);
 void AppendDecimal(std::string& out, std::int64_t value);
+
+// The decimal text on a stream, for test messages.
+std::ostream& operator<<(std::ostream& out, const Exact& value);
 
 inline std::string ToDecimal(const Exact& value)
 {
