@@ -280,7 +280,7 @@ public:
     // Only plans ranked below `below` count; with `first`, the search stops
     // at the first such plan.
     BranchAndBound(const MergeProgram& program, std::optional<Ranks> below, bool first)
-        : program_(program), weight_(WeightOf(program)), mergeWeight_(MergeWeight(program)), bound_(std::move(below)),
+        : program_(program), weight_(WeightOf(program)), mergeWeight_(MergeWeight(program)), bound_(below),
           first_(first)
     {
     }
@@ -622,7 +622,7 @@ private:
             solution = SettleWithin(program_, *solution);
         }
         if (solution) {
-            Accept(std::move(*solution));
+            Accept(*solution);
         }
     }
 
@@ -632,12 +632,12 @@ private:
             if (solution.Money() > *program_.moneyLimit) {
                 return;
             }
-            solution = SpendLeft(program_, std::move(solution));
+            solution = SpendLeft(program_, solution);
         }
         Ranks ranks = RanksOf(program_, solution, weight_);
         if (!bound_ || ranks < *bound_) {
-            best_ = std::move(solution);
-            bound_ = std::move(ranks);
+            best_ = solution;
+            bound_ = ranks;
         }
     }
 

@@ -28,7 +28,7 @@ UInt128 LimbProduct(std::uint64_t x, std::uint64_t y)
 }
 
 // Below, equal or above as a negative, zero or positive figure.
-int CompareMagnitudes(const Limbs& a, const Limbs& b)
+int MagnitudeOrder(const Limbs& a, const Limbs& b)
 {
     for (std::size_t i = kLimbs; i-- > 0;) {
         if (a[i] != b[i]) {
@@ -136,7 +136,7 @@ void DivideMagnitudes(const Limbs& a, const Limbs& b, Limbs& quotient, Limbs& re
 {
     quotient = {};
     remainder = a;
-    if (CompareMagnitudes(a, b) < 0) {
+    if (MagnitudeOrder(a, b) < 0) {
         return;
     }
     if (BitLength(b) <= kLimbBits) {
@@ -158,7 +158,7 @@ void DivideMagnitudes(const Limbs& a, const Limbs& b, Limbs& quotient, Limbs& re
     const std::size_t top = BitLength(a) - BitLength(b);
     Limbs shifted = ShiftLeft(b, top);
     for (std::size_t place = top + 1; place-- > 0;) {
-        if (CompareMagnitudes(remainder, shifted) >= 0) {
+        if (MagnitudeOrder(remainder, shifted) >= 0) {
             remainder = SubtractMagnitudes(remainder, shifted);
             quotient[place / kLimbBits] |= std::uint64_t{1} << (place % kLimbBits);
         }
@@ -181,9 +181,7 @@ void Exact::ThrowOverflow()
     throw std::overflow_error("256-bit overflow");
 }
 
-// The sum of a and of b with the sign `bNegative`: the difference is the
-// sum with b's sign turned.
-Exact Exact::Sum(const Exact& a, const Exact& b, bool bNegative)
+Exact Exact::WideSum(const Exact& a, const Exact& b, bool bNegative)
 {
     if (a.negative_ == bNegative) {
         Limbs sum{};
@@ -193,28 +191,24 @@ Exact Exact::Sum(const Exact& a, const Exact& b, bool bNegative)
         return FromMagnitude(sum, a.negative_);
     }
     // Opposite signs: the larger magnitude less the smaller, with its sign.
-    return CompareMagnitudes(a.magnitude_, b.magnitude_) >= 0
+    return MagnitudeOrder(a.magnitude_, b.magnitude_) >= 0
                ? FromMagnitude(SubtractMagnitudes(a.magnitude_, b.magnitude_), a.negative_)
                : FromMagnitude(SubtractMagnitudes(b.magnitude_, a.magnitude_), bNegative);
 }
 
-Exact operator+(const Exact& a, const Exact& b)
-{
-    return Exact::Sum(a, b, b.negative_);
-}
-
-Exact operator-(const Exact& a, const Exact& b)
-{
-    return Exact::Sum(a, b, !b.negative_);
-}
-
 Exact operator*(const Exact& a, const Exact& b)
 {
+    const bool negative = a.negative_ != b.negative_;
+    if (a.IsNarrow() && b.IsNarrow()) [[likely]] {
+        const UInt128 product = LimbProduct(a.magnitude_[0], b.magnitude_[0]);
+        return Exact::FromMagnitude(
+            {static_cast<std::uint64_t>(product), static_cast<std::uint64_t>(product >> kLimbBits), 0, 0}, negative);
+    }
     Limbs product{};
     if (!MultiplyMagnitudes(a.magnitude_, b.magnitude_, product)) [[unlikely]] {
         Exact::ThrowOverflow();
     }
-    return Exact::FromMagnitude(product, a.negative_ != b.negative_);
+    return Exact::FromMagnitude(product, negative);
 }
 
 Exact operator/(const Exact& a, const Exact& b)
@@ -233,13 +227,9 @@ Exact operator%(const Exact& a, const Exact& b)
     return Exact::FromMagnitude(remainder, a.negative_);
 }
 
-int Exact::Compare(const Exact& a, const Exact& b)
+int Exact::CompareMagnitudes(const Limbs& a, const Limbs& b)
 {
-    if (a.negative_ != b.negative_) {
-        return a.negative_ ? -1 : 1;
-    }
-    const int order = CompareMagnitudes(a.magnitude_, b.magnitude_);
-    return a.negative_ ? -order : order;
+    return MagnitudeOrder(a, b);
 }
 
 void AppendDecimal(std::string& out, std::int64_t value)
@@ -258,17 +248,21 @@ void AppendDecimal(std::string& out, const Exact& value)
     // Wider values go out in chunks of 18 digits, most significant first.
     constexpr std::int64_t kChunk = 1'000'000'000'000'000'000;
     constexpr std::size_t kChunkDigits = 18;
-    Exact rest = Exact::FromMagnitude(value.Magnitude(), false);
+    Limbs rest = value.Magnitude();
+    const Limbs chunkDivisor = {static_cast<std::uint64_t>(kChunk), 0, 0, 0};
     std::array<std::int64_t, 16> chunks{}; // 2^256 has 78 digits: 5 chunks
     std::size_t count = 0;
-    while (rest >= kChunk) {
-        chunks.at(count++) = static_cast<std::int64_t>(rest % kChunk);
-        rest /= kChunk;
+    while (MagnitudeOrder(rest, chunkDivisor) >= 0) {
+        Limbs quotient{};
+        Limbs remainder{};
+        DivideMagnitudes(rest, chunkDivisor, quotient, remainder);
+        chunks.at(count++) = static_cast<std::int64_t>(remainder[0]);
+        rest = quotient;
     }
     if (value.IsNegative()) {
         out += '-';
     }
-    AppendDecimal(out, static_cast<std::int64_t>(rest));
+    AppendDecimal(out, static_cast<std::int64_t>(rest[0]));
     while (count > 0) {
         std::array<char, kChunkDigits> digits{};
         const std::int64_t chunk = chunks.at(--count);

@@ -389,8 +389,9 @@ template <typename Num> struct Scratch {
 // the compiler inlines it into some callers and not others, and the hostile
 // plans' search takes 8 % more instructions where it does not.
 template <typename Num, typename Next, typename Reaches>
-[[gnu::always_inline]] inline std::optional<Path<Num>> ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves,
-                                      const Hopeless<Num>& hopeless, Next next, Reaches reaches)
+[[gnu::always_inline]] inline std::optional<Path<Num>>
+ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves, const Hopeless<Num>& hopeless,
+             Next next, Reaches reaches)
 {
     thread_local Scratch<Num> scratch;
     scratch.Reset(slots);

@@ -337,7 +337,7 @@ Plan MakePlan(const PlanRequest& request)
             plan.total += purchase.cost;
             plan.shopping.push_back(purchase);
         }
-        plan.levels.push_back(std::move(row));
+        plan.levels.push_back(row);
     }
     plan.ownedCost = solution.ownedCost;
 

@@ -70,8 +70,8 @@ public:
         ThrowOverflow();
     }
 
-    friend Exact operator+(const Exact& a, const Exact& b);
-    friend Exact operator-(const Exact& a, const Exact& b);
+    friend Exact operator+(const Exact& a, const Exact& b) { return Sum(a, b, b.negative_); }
+    friend Exact operator-(const Exact& a, const Exact& b) { return Sum(a, b, !b.negative_); }
     friend Exact operator*(const Exact& a, const Exact& b);
     friend Exact operator/(const Exact& a, const Exact& b);
     friend Exact operator%(const Exact& a, const Exact& b);
@@ -91,9 +91,45 @@ public:
     friend auto operator<=>(const Exact& a, const Exact& b) { return Compare(a, b) <=> 0; }
 
 private:
+    // Most figures of a plan fit in the lowest limb: their sums and
+    // comparisons are inline, the rest out of line.
+    bool IsNarrow() const { return (magnitude_[1] | magnitude_[2] | magnitude_[3]) == 0; }
+
+    // The sum of a and of b with the sign `bNegative`: the difference is the
+    // sum with b's sign turned.
+    static Exact Sum(const Exact& a, const Exact& b, bool bNegative)
+    {
+        if (a.IsNarrow() && b.IsNarrow()) [[likely]] {
+            const std::uint64_t x = a.magnitude_[0];
+            const std::uint64_t y = b.magnitude_[0];
+            if (a.negative_ == bNegative) {
+                std::uint64_t sum = 0;
+                const bool carry = __builtin_add_overflow(x, y, &sum);
+                return FromMagnitude({sum, std::uint64_t{carry}, 0, 0}, a.negative_);
+            }
+            // Opposite signs: the larger magnitude less the smaller, with its sign.
+            return x >= y ? FromMagnitude({x - y, 0, 0, 0}, a.negative_) : FromMagnitude({y - x, 0, 0, 0}, bNegative);
+        }
+        return WideSum(a, b, bNegative);
+    }
+    static Exact WideSum(const Exact& a, const Exact& b, bool bNegative);
+
     // Below, equal or above as a negative, zero or positive figure.
-    static int Compare(const Exact& a, const Exact& b);
-    static Exact Sum(const Exact& a, const Exact& b, bool bNegative);
+    static int Compare(const Exact& a, const Exact& b)
+    {
+        if (a.negative_ != b.negative_) {
+            return a.negative_ ? -1 : 1;
+        }
+        int order = 0;
+        if (a.IsNarrow() && b.IsNarrow()) [[likely]] {
+            order = int(a.magnitude_[0] > b.magnitude_[0]) - int(a.magnitude_[0] < b.magnitude_[0]);
+        } else {
+            order = CompareMagnitudes(a.magnitude_, b.magnitude_);
+        }
+        return a.negative_ ? -order : order;
+    }
+    static int CompareMagnitudes(const Limbs& a, const Limbs& b);
+
     [[noreturn]] static void ThrowOverflow();
 
     Limbs magnitude_{};
