@@ -9,8 +9,8 @@
 set -euo pipefail
 
 purpose="${1:-test}"
-# Every build: the build tools and the two header-only libraries.
-common=(cmake ninja-build pkg-config libboost-dev nlohmann-json3-dev)
+# Every build: the build tools and the header-only JSON library.
+common=(cmake ninja-build pkg-config nlohmann-json3-dev)
 # The desktop program and the command-line driver, and fonts metrically
 # close to the classic 8 pt dialog font.
 desktop=(g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libcli11-dev
@@ -23,8 +23,9 @@ testing=(
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   # the test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
-  # the exact integer-programming solver that second-checks the planner in the tests
-  libz3-dev
+  # the exact integer-programming solver that second-checks the planner in the
+  # tests, and the multiprecision library that second-checks its exact integers
+  libz3-dev libboost-dev
   # headless and end-to-end GUI testing, screenshots
   xvfb xauth xdotool xclip x11-utils imagemagick
   # the planner's end-to-end test: the accessibility bus, read from Python

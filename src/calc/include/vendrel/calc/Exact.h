@@ -28,17 +28,11 @@ public:
     // Any integer of up to 64 bits is an Exact, so that mixed arithmetic
     // reads as on integers.
     template <typename T>
-    requires(std::is_integral_v<T> &&
-             sizeof(T) <= sizeof(std::uint64_t)) constexpr Exact(T value) // NOLINT(google-explicit-constructor)
+    requires(std::is_integral_v<T> && sizeof(T) <= sizeof(std::uint64_t))
+        // cppcheck-suppress noExplicitConstructor
+        constexpr Exact(T value) // NOLINT(google-explicit-constructor)
+        : magnitude_{MagnitudeOf(value), 0, 0, 0}, negative_(IsBelowZero(value))
     {
-        if constexpr (std::is_signed_v<T>) {
-            negative_ = value < 0;
-            // Unsigned negation is modular: right for the lowest value too.
-            const auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-            magnitude_[0] = negative_ ? std::uint64_t{0} - bits : bits;
-        } else {
-            magnitude_[0] = static_cast<std::uint64_t>(value);
-        }
     }
 
     // A magnitude and a sign; a zero magnitude is never negative.
@@ -129,6 +123,21 @@ private:
         return a.negative_ ? -order : order;
     }
     static int CompareMagnitudes(const Limbs& a, const Limbs& b);
+
+    template <typename T> static constexpr bool IsBelowZero(T value)
+    {
+        if constexpr (std::is_signed_v<T>) {
+            return value < 0;
+        } else {
+            return false;
+        }
+    }
+    template <typename T> static constexpr std::uint64_t MagnitudeOf(T value)
+    {
+        // Unsigned negation is modular: right for the lowest value too.
+        const auto bits = static_cast<std::uint64_t>(value);
+        return IsBelowZero(value) ? std::uint64_t{0} - bits : bits;
+    }
 
     [[noreturn]] static void ThrowOverflow();
 
