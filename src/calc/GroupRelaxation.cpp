@@ -386,8 +386,8 @@ template <typename Num> struct Scratch {
 // element is a goal. Returns the goal reached, with the path's moves, last
 // first, and its cost. Inlined into each of its callers, where the moves'
 // lambdas become plain code in the search's innermost loop: left to itself,
-// the compiler inlines it into some callers and not others, and the hostile
-// plans' search takes 8 % more instructions where it does not.
+// the compiler inlines it into some callers and not others, and the group
+// search over the hostile plans takes 8 % more instructions where it does not.
 template <typename Num, typename Next, typename Reaches>
 [[gnu::always_inline]] inline std::optional<Path<Num>>
 ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves, const Hopeless<Num>& hopeless,
