@@ -17,9 +17,9 @@ namespace vendrel::calc {
 // division by zero throws std::domain_error. Quotients are truncated toward
 // zero and remainders take the dividend's sign, as the built-in integers'.
 //
-// The type is our own, not a general multiprecision library's, because the
-// usual one starts the C++ standard streams in every program that includes
-// it, which costs the desktop program a tenth of its memory at start.
+// The type is our own rather than a multiprecision library's: that
+// library's header includes the C++ standard streams, whose set-up then ran
+// at every start of the desktop program (360 KiB of memory).
 class Exact {
 public:
     using Limbs = std::array<std::uint64_t, 4>; // least significant first
