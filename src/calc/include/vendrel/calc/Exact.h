@@ -52,7 +52,7 @@ public:
     requires(std::is_integral_v<T> && sizeof(T) <= sizeof(std::uint64_t)) explicit operator T() const
     {
         const std::uint64_t low = magnitude_[0];
-        const bool narrow = magnitude_[1] == 0 && magnitude_[2] == 0 && magnitude_[3] == 0;
+        const bool narrow = IsNarrow();
         if constexpr (std::is_signed_v<T>) {
             const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
             if (narrow && (low <= limit || (negative_ && low == limit + 1))) {
