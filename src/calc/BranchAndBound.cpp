@@ -518,10 +518,19 @@ private:
 
     // The child of `parent` with `column` narrowed to `bound`, as far as
     // choosing a branch needs it; its least cost is the parent's `lowest`
-    // when it takes too many pivots to solve here.
+    // when it takes too many pivots to solve here. A child the trial knows
+    // is narrowed again should it be explored; most never are.
     Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
-                 const Num& bound, const Exact& lowest, const Exact& key) const
+                 const Num& bound, const Exact& lowest, const Exact& key)
     {
+        using Outcome = typename NarrowingTrial<Num>::Outcome;
+        const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound);
+        if (outcome == Outcome::Empty) {
+            return Side{true, lowest, key, nullptr};
+        }
+        if (outcome == Outcome::Solved) {
+            return SideOf(trial_.ScaledRanks(), trial_.Det(), lowest, key, nullptr);
+        }
         auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound);
         if (narrowed == Relaxation<Num>::Narrowed::GaveUp) {
             return Side{false, lowest, key, nullptr};
@@ -530,11 +539,18 @@ private:
             return Side{true, lowest, key, nullptr};
         }
         const RanksOn<Num> scaled = child->ScaledRanks();
-        if (scaled[Invalid] > 0 || !MayImprove(scaled, child->Det())) {
+        const Num det = child->Det(); // read before the child moves into the side
+        return SideOf(scaled, det, lowest, key, std::move(child));
+    }
+
+    // A solved child's side: closed when it can hold no better plan.
+    Side SideOf(const RanksOn<Num>& scaled, const Num& det, const Exact& lowest, const Exact& key,
+                std::shared_ptr<const Relaxation<Num>> solved) const
+    {
+        if (scaled[Invalid] > 0 || !MayImprove(scaled, det)) {
             return Side{true, lowest, key, nullptr};
         }
-        return Side{false, ToExact(CeilOf(scaled[Weighted], child->Det())), KeyOf(scaled, child->Det()),
-                    std::move(child)};
+        return Side{false, ToExact(CeilOf(scaled[Weighted], det)), KeyOf(scaled, det), std::move(solved)};
     }
 
     // Whether the node's group relaxation closes it: it holds no whole
@@ -650,6 +666,7 @@ private:
     GroupPaths<Num> groupPaths_;    // the groups met, for nodes that share them
     std::size_t groupClosures_ = 0; // nodes the group relaxation closed
     std::size_t groupFailures_ = 0; // and those it did not
+    NarrowingTrial<Num> trial_;     // for trying branches, its storage reused
 };
 
 // Runs the search on 128-bit integers, and again on Exact should a figure

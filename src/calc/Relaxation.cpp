@@ -3,9 +3,169 @@
 #include "Fraction.h"
 #include "Wide.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vendrel::calc {
+
+namespace {
+
+// The simplex's choices and readings, shared by a relaxation and a trial of
+// narrowing one (NarrowingTrial): both answer Rows, Columns (for the kinds
+// and costs), Low, High, AtHigh, RowOf, BasicOf, Rhs, ReducedCost and Det.
+
+// Whether a non-basic column can move off its bound: up from its lower
+// bound, or down from its upper one.
+template <typename View> bool CanMove(const View& view, std::size_t column)
+{
+    const auto& high = view.High(column);
+    return !high || *high > view.Low(column);
+}
+
+template <typename View> const auto& NonbasicValueOf(const View& view, std::size_t column)
+{
+    return view.AtHigh(column) ? *view.High(column) : view.Low(column);
+}
+
+// The sign of the reduced cost of a column, ranks compared in order.
+template <typename View> int ReducedCostSign(const View& view, std::size_t column)
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const auto& value = view.ReducedCost(rank, column);
+        if (value != 0) {
+            return value < 0 ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// Whether column `a`'s reduced costs times `scaleA` are below column `b`'s
+// times `scaleB`, ranks compared in order: with the directions of moving
+// as the scales, whether `a` lowers the ranks faster than `b`.
+template <typename View, typename Num>
+bool RateBelow(const View& view, std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB)
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        const auto order = CompareProducts(view.ReducedCost(rank, a), scaleA, view.ReducedCost(rank, b), scaleB);
+        if (order != 0) {
+            return order < 0;
+        }
+    }
+    return false;
+}
+
+// The column that lowers the ranks fastest per unit moved (Dantzig's rule),
+// or, under `bland`, the lowest-numbered column that lowers them at all:
+// Bland's rule, which cannot cycle through degenerate steps.
+template <typename View> std::optional<std::size_t> PrimalEntering(const View& view, bool bland)
+{
+    using Num = std::remove_cvref_t<decltype(view.Det())>;
+    std::optional<std::size_t> chosen;
+    int chosenDirection = 0;
+    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
+        if (view.RowOf(c)) {
+            continue;
+        }
+        const int sign = ReducedCostSign(view, c);
+        const bool canRise = !view.AtHigh(c) && CanMove(view, c);
+        const int direction = canRise && sign < 0 ? 1 : (view.AtHigh(c) && sign > 0 ? -1 : 0);
+        if (direction == 0) {
+            continue;
+        }
+        if (bland) {
+            return c;
+        }
+        if (!chosen || RateBelow(view, c, Num(direction), *chosen, Num(chosenDirection))) {
+            chosen = c;
+            chosenDirection = direction;
+        }
+    }
+    return chosen;
+}
+
+// The row of the lowest-numbered basic column outside its bounds.
+template <typename View> std::optional<std::size_t> InfeasibleRow(const View& view)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t row = 0; row < view.Rows(); ++row) {
+        const std::size_t basic = view.BasicOf(row);
+        const auto& high = view.High(basic);
+        const bool outside =
+            view.Rhs(row) < view.Low(basic) * view.Det() || (high && view.Rhs(row) > *high * view.Det());
+        if (outside && (!found || basic < view.BasicOf(*found))) {
+            found = row;
+        }
+    }
+    return found;
+}
+
+// Whether the basic column of an infeasible row must rise to its lower
+// bound (rather than fall to its upper one).
+template <typename View> bool MustRise(const View& view, std::size_t row)
+{
+    return view.Rhs(row) < view.Low(view.BasicOf(row)) * view.Det();
+}
+
+// The column that enters for the dual simplex when `row` leaves, `entry(c)`
+// reading the row's entries: of the non-basic columns whose move brings the
+// leaving one back (their coefficient in the row has the opposite sign to
+// the leaving column's move), the one that reaches zero reduced cost first
+// per unit of the leaving column, compared by cross-multiplying; the
+// lowest-numbered on a tie (Bland's rule for the dual, which cannot cycle).
+// None when no column can.
+template <typename View, typename Entry>
+std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry& entry)
+{
+    using Num = std::remove_cvref_t<decltype(view.Det())>;
+    std::optional<std::size_t> entering;
+    Num enteringDirection = 0;
+    Num enteringCoefficient = 0;
+    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
+        if (view.RowOf(c) || !CanMove(view, c)) {
+            continue;
+        }
+        const int direction = view.AtHigh(c) ? -1 : 1;
+        const Num coefficient = entry(c) * direction;
+        if (coefficient == 0 || (coefficient < 0) != rise) {
+            continue;
+        }
+        const Num magnitude = coefficient < 0 ? -coefficient : coefficient;
+        if (!entering ||
+            RateBelow(view, c, Num(direction) * enteringCoefficient, *entering, enteringDirection * magnitude)) {
+            entering = c;
+            enteringDirection = Num(direction);
+            enteringCoefficient = magnitude;
+        }
+    }
+    return entering;
+}
+
+// The ranks of the current point, times the determinant. A column costs on
+// one rank at most, and most columns sit at zero: only the products that
+// can add anything are taken.
+template <typename View> auto ScaledRanksOf(const View& view)
+{
+    using Num = std::remove_cvref_t<decltype(view.Det())>;
+    RanksOn<Num> ranks{};
+    const auto costs = [](const Num& each) { return each != 0; };
+    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
+        const RanksOn<Num>& cost = view.Columns()[c].cost;
+        const std::optional<std::size_t> row = view.RowOf(c);
+        if (std::none_of(cost.begin(), cost.end(), costs) || (!row && NonbasicValueOf(view, c) == 0)) {
+            continue;
+        }
+        const Num value = row ? view.Rhs(*row) : NonbasicValueOf(view, c) * view.Det();
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            if (cost[rank] != 0) {
+                ranks[rank] += cost[rank] * value;
+            }
+        }
+    }
+    return ranks;
+}
+
+} // namespace
 
 template <typename Num>
 Relaxation<Num>::Relaxation(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds)
@@ -176,63 +336,9 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
     entries_ = {}; // read only by the set-up: copies of a relaxation need not carry them
 }
 
-template <typename Num> int Relaxation<Num>::ReducedCostSign(std::size_t column) const
-{
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const Num& value = ReducedCost(rank, column);
-        if (value != 0) {
-            return value < 0 ? -1 : 1;
-        }
-    }
-    return 0;
-}
-
-// The column that lowers the ranks fastest per unit moved (Dantzig's rule),
-// or, under `bland`, the lowest-numbered column that lowers them at all:
-// Bland's rule, which cannot cycle through degenerate steps.
-template <typename Num> std::optional<std::size_t> Relaxation<Num>::Entering(bool bland) const
-{
-    std::optional<std::size_t> chosen;
-    int chosenDirection = 0;
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (row_[c]) {
-            continue;
-        }
-        const int sign = ReducedCostSign(c);
-        const bool canRise = !atHigh_[c] && CanMove(c);
-        const int direction = canRise && sign < 0 ? 1 : (atHigh_[c] && sign > 0 ? -1 : 0);
-        if (direction == 0) {
-            continue;
-        }
-        if (bland) {
-            return c;
-        }
-        if (!chosen || RateBelow(c, Num(direction), *chosen, Num(chosenDirection))) {
-            chosen = c;
-            chosenDirection = direction;
-        }
-    }
-    return chosen;
-}
-
-// Whether column `a`'s reduced costs times `scaleA` are below column `b`'s
-// times `scaleB`, ranks compared in order: with the directions of moving
-// as the scales, whether `a` lowers the ranks faster than `b`.
-template <typename Num>
-bool Relaxation<Num>::RateBelow(std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB) const
-{
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const auto order = CompareProducts(ReducedCost(rank, a), scaleA, ReducedCost(rank, b), scaleB);
-        if (order != 0) {
-            return order < 0;
-        }
-    }
-    return false;
-}
-
 template <typename Num> const Num& Relaxation<Num>::NonbasicValue(std::size_t column) const
 {
-    return atHigh_[column] ? *columns_[column].high : columns_[column].low;
+    return NonbasicValueOf(*this, column);
 }
 
 template <typename Num> Num Relaxation<Num>::ScaledValue(std::size_t column) const
@@ -247,7 +353,7 @@ template <typename Num> void Relaxation<Num>::Solve()
 {
     // After a run of degenerate steps, Bland's rule until one moves again.
     std::size_t stalled = 0;
-    while (const std::optional<std::size_t> entering = Entering(stalled > rows_)) {
+    while (const std::optional<std::size_t> entering = PrimalEntering(*this, stalled > rows_)) {
         stalled = Step(*entering) ? 0 : stalled + 1;
     }
 }
@@ -328,25 +434,6 @@ template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::siz
     basic_[row] = entering;
 }
 
-template <typename Num> bool Relaxation<Num>::CanMove(std::size_t column) const
-{
-    const Column<Num>& c = columns_[column];
-    return !c.high || *c.high > c.low;
-}
-
-template <typename Num> std::optional<std::size_t> Relaxation<Num>::Infeasible() const
-{
-    std::optional<std::size_t> found;
-    for (std::size_t row = 0; row < rows_; ++row) {
-        const Column<Num>& column = columns_[basic_[row]];
-        const bool outside = Rhs(row) < column.low * det_ || (column.high && Rhs(row) > *column.high * det_);
-        if (outside && (!found || basic_[row] < basic_[*found])) {
-            found = row;
-        }
-    }
-    return found;
-}
-
 template <typename Num>
 typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, bool raiseLow, const Num& bound,
                                                            std::size_t maxPivots)
@@ -364,45 +451,19 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
         return Narrowed::Empty;
     }
     // Bland's rule for the dual simplex: the lowest-numbered column outside
-    // its bounds leaves, and of the columns whose reduced costs allow it
-    // the one that reaches zero reduced cost first enters, the lowest-
-    // numbered on a tie. It cannot cycle.
+    // its bounds leaves (InfeasibleRow), and the column that reaches zero
+    // reduced cost first enters (DualEntering). It cannot cycle.
     for (std::size_t pivots = 0;; ++pivots) {
-        const std::optional<std::size_t> row = Infeasible();
+        const std::optional<std::size_t> row = InfeasibleRow(*this);
         if (!row) {
             return Narrowed::Solved;
         }
         if (pivots == maxPivots) {
             return Narrowed::GaveUp;
         }
-        const Column<Num>& out = columns_[basic_[*row]];
-        // Below its lower bound the basic column must rise: a non-basic one
-        // moving in its direction raises it when their coefficient in the
-        // row has the opposite sign.
-        const bool rise = Rhs(*row) < out.low * det_;
-        // The entering column reaches zero reduced cost first per unit of
-        // the leaving column: its rate over its coefficient's size is the
-        // least, compared by cross-multiplying.
-        std::optional<std::size_t> entering;
-        Num enteringDirection = 0;
-        Num enteringCoefficient = 0;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (row_[c] || !CanMove(c)) {
-                continue;
-            }
-            const int direction = atHigh_[c] ? -1 : 1;
-            const Num coefficient = Cell(*row, c) * direction;
-            if (coefficient == 0 || (coefficient < 0) != rise) {
-                continue;
-            }
-            const Num magnitude = coefficient < 0 ? -coefficient : coefficient;
-            if (!entering ||
-                RateBelow(c, Num(direction) * enteringCoefficient, *entering, enteringDirection * magnitude)) {
-                entering = c;
-                enteringDirection = Num(direction);
-                enteringCoefficient = magnitude;
-            }
-        }
+        const bool rise = MustRise(*this, *row);
+        const std::optional<std::size_t> entering =
+            DualEntering(*this, rise, [this, &row](std::size_t c) -> const Num& { return Cell(*row, c); });
         if (!entering) {
             return Narrowed::Empty;
         }
@@ -446,14 +507,7 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
 
 template <typename Num> RanksOn<Num> Relaxation<Num>::ScaledRanks() const
 {
-    RanksOn<Num> ranks{};
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const Num value = ScaledValue(c);
-        for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            ranks[rank] += columns_[c].cost[rank] * value;
-        }
-    }
-    return ranks;
+    return ScaledRanksOf(*this);
 }
 
 template <typename Num> std::optional<std::size_t> Relaxation<Num>::Fractional() const
@@ -489,7 +543,115 @@ template <typename Num> std::vector<Num> Relaxation<Num>::WholeValues() const
     return values;
 }
 
+template <typename Num>
+typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<Num>& parent, std::size_t column,
+                                                               bool raiseLow, const Num& bound)
+{
+    if (!parent.RowOf(column)) {
+        throw std::logic_error("narrowing a non-basic column");
+    }
+    parent_ = &parent;
+    column_ = column;
+    low_ = raiseLow ? bound : parent.Low(column);
+    high_ = raiseLow ? parent.High(column) : bound;
+    if (high_ && *high_ < low_) {
+        return Outcome::Empty;
+    }
+    const std::size_t rows = parent.Rows();
+    const std::size_t columns = parent.Columns().size();
+    basic_.resize(rows);
+    rhs_.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        basic_[r] = parent.BasicOf(r);
+        rhs_[r] = parent.Rhs(r);
+    }
+    row_.resize(columns);
+    atHigh_.resize(columns);
+    reduced_.resize(kRanks * columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        row_[c] = parent.RowOf(c);
+        atHigh_[c] = parent.AtHigh(c);
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            reduced_[rank * columns + c] = parent.ReducedCost(rank, c);
+        }
+    }
+    det_ = parent.Det();
+    // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it.
+    if (const std::optional<std::size_t> row = InfeasibleRow(*this)) {
+        const bool rise = MustRise(*this, *row);
+        const std::optional<std::size_t> entering =
+            DualEntering(*this, rise, [&](std::size_t c) -> const Num& { return parent.Cell(*row, c); });
+        if (!entering) {
+            return Outcome::Empty;
+        }
+        Exchange(*row, *entering, !rise);
+        if (InfeasibleRow(*this)) {
+            return Outcome::Unknown;
+        }
+    }
+    // A narrowed copy is solved again, which as a rule finds it optimal at
+    // once; the trial knows the child only when that takes no step.
+    return PrimalEntering(*this, false) ? Outcome::Unknown : Outcome::Solved;
+}
+
+template <typename Num> RanksOn<Num> NarrowingTrial<Num>::ScaledRanks() const
+{
+    return ScaledRanksOf(*this);
+}
+
+template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
+{
+    const Relaxation<Num>& parent = *parent_;
+    const std::size_t rows = Rows();
+    const std::size_t columns = Columns().size();
+    // The right-hand side for the new non-basic values (the entering column
+    // leaves its bound, the leaving one takes one), then the pivot on the
+    // right-hand side and the reduced costs, each as Relaxation::Pivot takes
+    // it on the whole tableau.
+    const std::size_t leaving = basic_[row];
+    const Num from = NonbasicValueOf(*this, entering);
+    for (std::size_t r = 0; r < rows; ++r) {
+        rhs_[r] += parent.Cell(r, entering) * from;
+    }
+    rhs_[row] -= (leavesHigh ? *High(leaving) : Low(leaving)) * det_;
+    const Num pivot = parent.Cell(row, entering);
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r != row) {
+            rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], det_);
+        }
+    }
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        Num* const costs = &reduced_[rank * columns];
+        const Num factor = costs[entering];
+        if (factor == 0 && pivot == det_) {
+            continue; // the rank's costs stay as they are
+        }
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (costs[c] != 0 || (factor != 0 && parent.Cell(row, c) != 0)) {
+                costs[c] = PivotStep(costs[c], pivot, factor, parent.Cell(row, c), det_);
+            }
+        }
+    }
+    det_ = pivot;
+    if (det_ < 0) {
+        for (Num& value : rhs_) {
+            value = -value;
+        }
+        for (Num& value : reduced_) {
+            value = -value;
+        }
+        det_ = -det_;
+    }
+    row_[leaving] = std::nullopt;
+    atHigh_[leaving] = leavesHigh;
+    row_[entering] = row;
+    atHigh_[entering] = false;
+    basic_[row] = entering;
+}
+
 template class Relaxation<Wide>;
 template class Relaxation<Exact>;
+template class NarrowingTrial<Wide>;
+template class NarrowingTrial<Exact>;
 
 } // namespace vendrel::calc

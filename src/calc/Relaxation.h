@@ -92,6 +92,8 @@ public:
     const Num& ReducedCost(std::size_t rank, std::size_t column) const { return Cell(rows_ + rank, column); }
     const Num& NonbasicValue(std::size_t column) const;
     bool AtHigh(std::size_t column) const { return atHigh_[column]; }
+    const Num& Low(std::size_t column) const { return columns_[column].low; }
+    const std::optional<Num>& High(std::size_t column) const { return columns_[column].high; }
 
 private:
     Num& MutableCell(std::size_t row, std::size_t column) { return cells_[row * width_ + column]; }
@@ -99,20 +101,11 @@ private:
     void AddColumns(const MergeProgram& program, std::int64_t weight, const NodeBounds<Num>& bounds);
     void AddColumn(Column<Num> column, std::vector<std::pair<std::size_t, Num>> entries);
     void SetUpTableau(const MergeProgram& program);
-    // The sign of the reduced cost of a column, ranks compared in order.
-    int ReducedCostSign(std::size_t column) const;
-    std::optional<std::size_t> Entering(bool bland) const;
-    bool RateBelow(std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB) const;
     // Returns whether the step moved the solution (a degenerate one does not).
     bool Step(std::size_t entering);
     // Makes `entering` basic in `row`, whose column leaves at its upper bound
     // or its lower one.
     void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
-    // Whether a non-basic column can move off its bound: up from its lower
-    // bound, or down from its upper one.
-    bool CanMove(std::size_t column) const;
-    // The row of the lowest-numbered basic column outside its bounds.
-    std::optional<std::size_t> Infeasible() const;
     void Pivot(std::size_t row, std::size_t column);
     // The scaled value (times det_) of a column at the current basis.
     Num ScaledValue(std::size_t column) const;
@@ -125,6 +118,61 @@ private:
     std::vector<std::size_t> basic_;              // per row: its basic column
     std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
     std::vector<bool> atHigh_;                    // per column, when not basic
+    Num det_ = 1;
+};
+
+// What narrowing a basic column of a solved relaxation gives, as
+// Relaxation::Narrow and then Solve would give it, when the dual simplex
+// takes one pivot there: that pivot is taken on the right-hand side and the
+// reduced costs alone, read from the parent's tableau, without copying it.
+// Choosing a branch tries each fractional count both ways and keeps two
+// children at most; most tries take one pivot, and a trial spares their
+// tableaus. One trial object serves any number of trials.
+template <typename Num> class NarrowingTrial {
+public:
+    enum class Outcome {
+        Solved,  // ScaledRanks and Det are the child's optimum
+        Empty,   // no point keeps the bounds
+        Unknown, // the child takes more than one pivot, or a primal step
+                 // after it: narrowing a copy tells
+    };
+    Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound);
+
+    // After Solved: the child's ranks times Det(), and its determinant.
+    RanksOn<Num> ScaledRanks() const;
+    const Num& Det() const { return det_; }
+
+    // What the simplex's choices read, as on a relaxation.
+    std::size_t Rows() const { return parent_->Rows(); }
+    const std::vector<Column<Num>>& Columns() const { return parent_->Columns(); }
+    std::optional<std::size_t> RowOf(std::size_t column) const { return row_[column]; }
+    std::size_t BasicOf(std::size_t row) const { return basic_[row]; }
+    const Num& Rhs(std::size_t row) const { return rhs_[row]; }
+    const Num& ReducedCost(std::size_t rank, std::size_t column) const
+    {
+        return reduced_[rank * Columns().size() + column];
+    }
+    bool AtHigh(std::size_t column) const { return atHigh_[column]; }
+    const Num& Low(std::size_t column) const { return column == column_ ? low_ : parent_->Low(column); }
+    const std::optional<Num>& High(std::size_t column) const
+    {
+        return column == column_ ? high_ : parent_->High(column);
+    }
+
+private:
+    // The pivot that makes `entering` basic in `row`, as Relaxation::Exchange
+    // takes it, on what the trial keeps.
+    void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
+
+    const Relaxation<Num>* parent_ = nullptr;
+    std::size_t column_ = 0; // the narrowed column, and its bounds
+    Num low_;
+    std::optional<Num> high_;
+    std::vector<std::size_t> basic_;
+    std::vector<std::optional<std::size_t>> row_;
+    std::vector<bool> atHigh_;
+    std::vector<Num> rhs_;
+    std::vector<Num> reduced_; // kRanks rows of one entry per column
     Num det_ = 1;
 };
 

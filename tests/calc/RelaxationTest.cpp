@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 using vendrel::calc::kCountKinds;
+using vendrel::calc::NarrowingTrial;
 using vendrel::calc::NodeBounds;
 using vendrel::calc::RanksOn;
 using vendrel::calc::Relaxation;
@@ -121,6 +124,67 @@ TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
             continue; // figures past 128 bits: the search would redo it on the exact type
         }
     }
+}
+
+// Choosing a branch tries every fractional column both ways. A trial that
+// says it knows the child must give what narrowing a copy and solving it
+// gives, to the figure: the same ranks on the same determinant, or no
+// point; down random branches of random programs, at every fractional
+// column of every node on the way.
+TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
+{
+    using Outcome = NarrowingTrial<Wide>::Outcome;
+    std::mt19937_64 random(20261217);
+    NarrowingTrial<Wide> trial;
+    std::array<bool, 3> seen{};
+    for (int run = 0; run < 3000; ++run) {
+        const auto program = RandomProgram(random);
+        try {
+            Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
+            relaxation.Solve();
+            for (int depth = 0; depth < 6 && HoldsAPlan(relaxation); ++depth) {
+                std::vector<std::size_t> fractional;
+                for (std::size_t c = 0; c < relaxation.Columns().size(); ++c) {
+                    const auto row = relaxation.RowOf(c);
+                    if (relaxation.Columns()[c].whole && row && !(relaxation.Rhs(*row) % relaxation.Det() == 0)) {
+                        fractional.push_back(c);
+                    }
+                }
+                if (fractional.empty()) {
+                    break;
+                }
+                for (const std::size_t c : fractional) {
+                    for (const bool up : {true, false}) {
+                        const Wide bound = up ? relaxation.Floor(c) + Wide(1) : relaxation.Floor(c);
+                        const Outcome outcome = trial.Run(relaxation, c, up, bound);
+                        seen[static_cast<std::size_t>(outcome)] = true;
+                        Relaxation<Wide> copy = relaxation;
+                        const auto narrowed = copy.Narrow(c, up, bound, 1000);
+                        if (outcome == Outcome::Empty) {
+                            EXPECT_EQ(narrowed, Relaxation<Wide>::Narrowed::Empty) << "run " << run << ", column " << c;
+                        } else if (outcome == Outcome::Solved) {
+                            ASSERT_EQ(narrowed, Relaxation<Wide>::Narrowed::Solved)
+                                << "run " << run << ", column " << c;
+                            copy.Solve();
+                            EXPECT_TRUE(trial.Det() == copy.Det()) << "run " << run << ", column " << c;
+                            EXPECT_TRUE(trial.ScaledRanks() == copy.ScaledRanks()) << "run " << run << ", column " << c;
+                        }
+                    }
+                }
+                // On down one branch.
+                const std::size_t c = fractional[random() % fractional.size()];
+                const bool up = random() % 2 == 0;
+                const Wide bound = up ? relaxation.Floor(c) + Wide(1) : relaxation.Floor(c);
+                if (relaxation.Narrow(c, up, bound, 1000) != Relaxation<Wide>::Narrowed::Solved) {
+                    break;
+                }
+                relaxation.Solve();
+            }
+        } catch (const std::overflow_error&) {
+            continue; // figures past 128 bits: the search would redo it on the exact type
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "every outcome met";
 }
 
 } // namespace
