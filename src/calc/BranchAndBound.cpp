@@ -379,10 +379,11 @@ private:
     // The child of `parent` with `column` narrowed to `bound`, solved from
     // the parent's basis, and how narrowing went: the child only when solved.
     std::pair<typename Relaxation<Num>::Narrowed, std::shared_ptr<const Relaxation<Num>>>
-    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound) const
+    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
+                const HopelessRanks<Num>& hopeless = {}) const
     {
         auto child = std::make_shared<Relaxation<Num>>(parent);
-        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
+        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots, hopeless);
         if (narrowed != Relaxation<Num>::Narrowed::Solved) {
             return {narrowed, nullptr};
         }
@@ -524,19 +525,22 @@ private:
                  const Num& bound, const Exact& lowest, const Exact& key)
     {
         using Outcome = typename NarrowingTrial<Num>::Outcome;
-        const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound);
-        if (outcome == Outcome::Empty) {
+        const HopelessRanks<Num> hopeless = [this](const RanksOn<Num>& scaled, const Num& det) {
+            return scaled[Invalid] > 0 || !MayImprove(scaled, det);
+        };
+        const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound, hopeless);
+        if (outcome == Outcome::Empty || outcome == Outcome::Hopeless) {
             return Side{true, lowest, key, nullptr};
         }
         if (outcome == Outcome::Solved) {
             return SideOf(trial_.ScaledRanks(), trial_.Det(), lowest, key, nullptr);
         }
-        auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound);
+        auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound, hopeless);
         if (narrowed == Relaxation<Num>::Narrowed::GaveUp) {
             return Side{false, lowest, key, nullptr};
         }
         if (!child) {
-            return Side{true, lowest, key, nullptr};
+            return Side{true, lowest, key, nullptr}; // no point, or none with hope
         }
         const RanksOn<Num> scaled = child->ScaledRanks();
         const Num det = child->Det(); // read before the child moves into the side

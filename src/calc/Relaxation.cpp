@@ -436,7 +436,7 @@ template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::siz
 
 template <typename Num>
 typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, bool raiseLow, const Num& bound,
-                                                           std::size_t maxPivots)
+                                                           std::size_t maxPivots, const HopelessRanks<Num>& hopeless)
 {
     if (!row_[column]) {
         throw std::logic_error("narrowing a non-basic column");
@@ -457,6 +457,9 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
         const std::optional<std::size_t> row = InfeasibleRow(*this);
         if (!row) {
             return Narrowed::Solved;
+        }
+        if (pivots > 0 && hopeless && hopeless(ScaledRanks(), det_)) {
+            return Narrowed::Hopeless;
         }
         if (pivots == maxPivots) {
             return Narrowed::GaveUp;
@@ -545,7 +548,8 @@ template <typename Num> std::vector<Num> Relaxation<Num>::WholeValues() const
 
 template <typename Num>
 typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<Num>& parent, std::size_t column,
-                                                               bool raiseLow, const Num& bound)
+                                                               bool raiseLow, const Num& bound,
+                                                               const HopelessRanks<Num>& hopeless)
 {
     if (!parent.RowOf(column)) {
         throw std::logic_error("narrowing a non-basic column");
@@ -586,7 +590,7 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         }
         Exchange(*row, *entering, !rise);
         if (InfeasibleRow(*this)) {
-            return Outcome::Unknown;
+            return hopeless && hopeless(ScaledRanks(), det_) ? Outcome::Hopeless : Outcome::Unknown;
         }
     }
     // A narrowed copy is solved again, which as a rule finds it optimal at

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace vendrel::calc {
 // bits.
 enum Rank : std::size_t { Invalid, Missing, Weighted, Merges, kRanks };
 template <typename Num> using RanksOn = std::array<Num, kRanks>;
+
+// Whether ranks times a determinant leave a node no hope of a better plan.
+template <typename Num> using HopelessRanks = std::function<bool(const RanksOn<Num>& scaled, const Num& det)>;
 
 // Merges, uses and purchases are counts of items; a slack takes up what the
 // money limit leaves unspent and a surplus what a node's starting columns
@@ -60,11 +64,14 @@ public:
     // from the basis it has, by the dual simplex: every pivot keeps the
     // reduced costs optimal and brings a basic column that breaks its bounds
     // onto them. A child node of the search costs a few pivots this way
-    // instead of a whole solve. Returns false when no point keeps the
-    // bounds; after `maxPivots` pivots it gives up, and the relaxation is
-    // then to be built afresh.
-    enum class Narrowed { Solved, Empty, GaveUp };
-    Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots);
+    // instead of a whole solve. Says Empty when no point keeps the bounds;
+    // after `maxPivots` pivots it gives up, and the relaxation is then to be
+    // built afresh. The ranks of the basis only rise from pivot to pivot
+    // (each keeps the reduced costs optimal), so with `hopeless` it stops
+    // as soon as they leave no hope, wherever the bounds would take them.
+    enum class Narrowed { Solved, Empty, GaveUp, Hopeless };
+    Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots,
+                    const HopelessRanks<Num>& hopeless = {});
 
     // The optimum's ranks times Det().
     RanksOn<Num> ScaledRanks() const;
@@ -135,8 +142,10 @@ public:
         Empty,   // no point keeps the bounds
         Unknown, // the child takes more than one pivot, or a primal step
                  // after it: narrowing a copy tells
+        Hopeless, // the ranks after the pivot leave no hope (as Narrow's)
     };
-    Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound);
+    Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
+                const HopelessRanks<Num>& hopeless = {});
 
     // After Solved: the child's ranks times Det(), and its determinant.
     RanksOn<Num> ScaledRanks() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -126,18 +127,13 @@ TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
     }
 }
 
-// Choosing a branch tries every fractional column both ways. A trial that
-// says it knows the child must give what narrowing a copy and solving it
-// gives, to the figure: the same ranks on the same determinant, or no
-// point; down random branches of random programs, at every fractional
-// column of every node on the way.
-TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
+// Every try of a branch down random branches of random programs: each
+// fractional column of every node on the way, raised and lowered, as
+// choosing a branch tries them. `check(relaxation, column, up, bound, run)`.
+template <typename Check> void ForEachTry(std::uint64_t seed, int runs, const Check& check)
 {
-    using Outcome = NarrowingTrial<Wide>::Outcome;
-    std::mt19937_64 random(20261217);
-    NarrowingTrial<Wide> trial;
-    std::array<bool, 3> seen{};
-    for (int run = 0; run < 3000; ++run) {
+    std::mt19937_64 random(seed);
+    for (int run = 0; run < runs; ++run) {
         const auto program = RandomProgram(random);
         try {
             Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
@@ -155,20 +151,7 @@ TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
                 }
                 for (const std::size_t c : fractional) {
                     for (const bool up : {true, false}) {
-                        const Wide bound = up ? relaxation.Floor(c) + Wide(1) : relaxation.Floor(c);
-                        const Outcome outcome = trial.Run(relaxation, c, up, bound);
-                        seen[static_cast<std::size_t>(outcome)] = true;
-                        Relaxation<Wide> copy = relaxation;
-                        const auto narrowed = copy.Narrow(c, up, bound, 1000);
-                        if (outcome == Outcome::Empty) {
-                            EXPECT_EQ(narrowed, Relaxation<Wide>::Narrowed::Empty) << "run " << run << ", column " << c;
-                        } else if (outcome == Outcome::Solved) {
-                            ASSERT_EQ(narrowed, Relaxation<Wide>::Narrowed::Solved)
-                                << "run " << run << ", column " << c;
-                            copy.Solve();
-                            EXPECT_TRUE(trial.Det() == copy.Det()) << "run " << run << ", column " << c;
-                            EXPECT_TRUE(trial.ScaledRanks() == copy.ScaledRanks()) << "run " << run << ", column " << c;
-                        }
+                        check(relaxation, c, up, up ? relaxation.Floor(c) + Wide(1) : relaxation.Floor(c), run);
                     }
                 }
                 // On down one branch.
@@ -184,7 +167,78 @@ TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
             continue; // figures past 128 bits: the search would redo it on the exact type
         }
     }
+}
+
+// A trial that says it knows the child must give what narrowing a copy and
+// solving it gives, to the figure: the same ranks on the same
+// determinant, or no point.
+TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
+{
+    using Outcome = NarrowingTrial<Wide>::Outcome;
+    NarrowingTrial<Wide> trial;
+    std::array<bool, 3> seen{};
+    ForEachTry(20261217, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
+        const Outcome outcome = trial.Run(parent, c, up, bound);
+        seen.at(static_cast<std::size_t>(outcome)) = true;
+        Relaxation<Wide> copy = parent;
+        const auto narrowed = copy.Narrow(c, up, bound, 1000);
+        if (outcome == Outcome::Empty) {
+            EXPECT_EQ(narrowed, Relaxation<Wide>::Narrowed::Empty) << "run " << run << ", column " << c;
+        } else if (outcome == Outcome::Solved) {
+            ASSERT_EQ(narrowed, Relaxation<Wide>::Narrowed::Solved) << "run " << run << ", column " << c;
+            copy.Solve();
+            EXPECT_TRUE(trial.Det() == copy.Det()) << "run " << run << ", column " << c;
+            EXPECT_TRUE(trial.ScaledRanks() == copy.ScaledRanks()) << "run " << run << ", column " << c;
+        }
+    });
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "every outcome met";
+}
+
+// A narrowing, or a trial, told when ranks leave no hope may stop before
+// its end only because the ranks of its bases only rise: whatever it calls
+// hopeless, narrowing to the end finds empty or hopeless too, and what it
+// solves is what narrowing to the end solves. Hope here: ranks below the
+// parent's with a little added to one rank.
+TEST(Relaxation, NarrowingStopsForNoHopeOnlyWhereItsEndHasNone)
+{
+    using Outcome = NarrowingTrial<Wide>::Outcome;
+    using Narrowed = Relaxation<Wide>::Narrowed;
+    NarrowingTrial<Wide> trial;
+    std::mt19937_64 random(1217);
+    bool stopped = false;
+    ForEachTry(20261218, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
+        RanksOn<Wide> limit = parent.ScaledRanks(); // over parent.Det()
+        limit.at(2 + random() % 2) += Wide(static_cast<std::int64_t>(random() % 4)) * parent.Det();
+        const vendrel::calc::HopelessRanks<Wide> hopeless = [&](const RanksOn<Wide>& scaled, const Wide& det) {
+            for (std::size_t rank = 0; rank < scaled.size(); ++rank) {
+                const Wide mine = scaled[rank] * parent.Det();
+                const Wide theirs = limit[rank] * det;
+                if (!(mine == theirs)) {
+                    return theirs < mine;
+                }
+            }
+            return true;
+        };
+        Relaxation<Wide> whole = parent;
+        const Narrowed end = whole.Narrow(c, up, bound, 1000);
+        if (end == Narrowed::Solved) {
+            whole.Solve();
+        }
+        const bool endHopeless = end == Narrowed::Empty || hopeless(whole.ScaledRanks(), whole.Det());
+        Relaxation<Wide> stopping = parent;
+        const Narrowed narrowed = stopping.Narrow(c, up, bound, 1000, hopeless);
+        const Outcome outcome = trial.Run(parent, c, up, bound, hopeless);
+        if (narrowed == Narrowed::Hopeless || outcome == Outcome::Hopeless) {
+            stopped = true;
+            EXPECT_TRUE(endHopeless) << "run " << run << ", column " << c;
+        }
+        if (narrowed == Narrowed::Solved) {
+            stopping.Solve();
+            EXPECT_TRUE(end == Narrowed::Solved && stopping.ScaledRanks() == whole.ScaledRanks())
+                << "run " << run << ", column " << c;
+        }
+    });
+    EXPECT_TRUE(stopped) << "some narrowing stopped for no hope";
 }
 
 } // namespace
