@@ -518,9 +518,11 @@ private:
     }
 
     // The child of `parent` with `column` narrowed to `bound`, as far as
-    // choosing a branch needs it; its least cost is the parent's `lowest`
-    // when it takes too many pivots to solve here. A child the trial knows
-    // is narrowed again should it be explored; most never are.
+    // choosing a branch needs it: its ranks after one pivot of the dual
+    // simplex, which are the child's own when that pivot solves it and
+    // bound them from below otherwise (its least cost is then the parent's
+    // `lowest`, as when it takes too many pivots to solve here). A child
+    // so tried is narrowed in full should it be explored; most never are.
     Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
                  const Num& bound, const Exact& lowest, const Exact& key)
     {
@@ -534,6 +536,10 @@ private:
         }
         if (outcome == Outcome::Solved) {
             return SideOf(trial_.ScaledRanks(), trial_.Det(), lowest, key, nullptr);
+        }
+        if (outcome == Outcome::Bounded) {
+            // Enough to choose a branch by; the least cost stays the parent's.
+            return Side{false, lowest, KeyOf(trial_.ScaledRanks(), trial_.Det()), nullptr};
         }
         auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound, hopeless);
         if (narrowed == Relaxation<Num>::Narrowed::GaveUp) {

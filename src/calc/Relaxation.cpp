@@ -590,7 +590,7 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         }
         Exchange(*row, *entering, !rise);
         if (InfeasibleRow(*this)) {
-            return hopeless && hopeless(ScaledRanks(), det_) ? Outcome::Hopeless : Outcome::Unknown;
+            return hopeless && hopeless(ScaledRanks(), det_) ? Outcome::Hopeless : Outcome::Bounded;
         }
     }
     // A narrowed copy is solved again, which as a rule finds it optimal at

@@ -128,21 +128,24 @@ private:
     Num det_ = 1;
 };
 
-// What narrowing a basic column of a solved relaxation gives, as
-// Relaxation::Narrow and then Solve would give it, when the dual simplex
-// takes one pivot there: that pivot is taken on the right-hand side and the
-// reduced costs alone, read from the parent's tableau, without copying it.
-// Choosing a branch tries each fractional count both ways and keeps two
-// children at most; most tries take one pivot, and a trial spares their
-// tableaus. One trial object serves any number of trials.
+// The first pivot of narrowing a basic column of a solved relaxation, as
+// Relaxation::Narrow takes it, and what it tells of the child: that pivot
+// is taken on the right-hand side and the reduced costs alone, read from
+// the parent's tableau, without copying it. Choosing a branch tries each
+// fractional count both ways and keeps two children at most; a trial spares
+// the tableaus of the others. One trial object serves any number of trials.
 template <typename Num> class NarrowingTrial {
 public:
     enum class Outcome {
-        Solved,  // ScaledRanks and Det are the child's optimum
-        Empty,   // no point keeps the bounds
-        Unknown, // the child takes more than one pivot, or a primal step
-                 // after it: narrowing a copy tells
-        Hopeless, // the ranks after the pivot leave no hope (as Narrow's)
+        Solved,   // ScaledRanks and Det are the child's optimum, as Narrow and
+                  // then Solve give it
+        Empty,    // no point keeps the bounds
+        Bounded,  // the child takes more pivots; ScaledRanks and Det, those of
+                  // a basis whose reduced costs are optimal, bound its ranks
+                  // from below (they only rise from pivot to pivot)
+        Hopeless, // as Bounded, and the bound leaves no hope
+        Unknown,  // the pivot would be followed by a primal step: narrowing
+                  // a copy tells
     };
     Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
                 const HopelessRanks<Num>& hopeless = {});

@@ -169,29 +169,59 @@ template <typename Check> void ForEachTry(std::uint64_t seed, int runs, const Ch
     }
 }
 
-// A trial that says it knows the child must give what narrowing a copy and
-// solving it gives, to the figure: the same ranks on the same
-// determinant, or no point.
-TEST(Relaxation, ATrialOfNarrowingKnowsWhatNarrowingACopyGives)
+// Whether ranks `a` over `aDet` come at most to ranks `b` over `bDet`,
+// compared in order.
+bool AtMost(const RanksOn<Wide>& a, const Wide& aDet, const RanksOn<Wide>& b, const Wide& bDet)
+{
+    for (std::size_t rank = 0; rank < a.size(); ++rank) {
+        const Wide mine = a[rank] * bDet;
+        const Wide theirs = b[rank] * aDet;
+        if (!(mine == theirs)) {
+            return mine < theirs;
+        }
+    }
+    return true;
+}
+
+// A trial's first pivot against narrowing a copy to the end and solving
+// it: where the trial says it solved the child, the same ranks on the same
+// determinant; where it says no point keeps the bounds, none does; where
+// it says the child takes more pivots, ranks no higher than the child's.
+TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
 {
     using Outcome = NarrowingTrial<Wide>::Outcome;
+    using Narrowed = Relaxation<Wide>::Narrowed;
     NarrowingTrial<Wide> trial;
-    std::array<bool, 3> seen{};
+    std::array<bool, 5> seen{};
     ForEachTry(20261217, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
         const Outcome outcome = trial.Run(parent, c, up, bound);
         seen.at(static_cast<std::size_t>(outcome)) = true;
         Relaxation<Wide> copy = parent;
-        const auto narrowed = copy.Narrow(c, up, bound, 1000);
-        if (outcome == Outcome::Empty) {
-            EXPECT_EQ(narrowed, Relaxation<Wide>::Narrowed::Empty) << "run " << run << ", column " << c;
-        } else if (outcome == Outcome::Solved) {
-            ASSERT_EQ(narrowed, Relaxation<Wide>::Narrowed::Solved) << "run " << run << ", column " << c;
+        const Narrowed narrowed = copy.Narrow(c, up, bound, 1000);
+        if (narrowed == Narrowed::Solved) {
             copy.Solve();
+        }
+        switch (outcome) {
+        case Outcome::Empty:
+            EXPECT_EQ(narrowed, Narrowed::Empty) << "run " << run << ", column " << c;
+            break;
+        case Outcome::Solved:
+            ASSERT_EQ(narrowed, Narrowed::Solved) << "run " << run << ", column " << c;
             EXPECT_TRUE(trial.Det() == copy.Det()) << "run " << run << ", column " << c;
             EXPECT_TRUE(trial.ScaledRanks() == copy.ScaledRanks()) << "run " << run << ", column " << c;
+            break;
+        case Outcome::Bounded:
+            EXPECT_TRUE(narrowed == Narrowed::Empty ||
+                        AtMost(trial.ScaledRanks(), trial.Det(), copy.ScaledRanks(), copy.Det()))
+                << "run " << run << ", column " << c;
+            break;
+        default:
+            break;
         }
     });
-    EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "every outcome met";
+    EXPECT_TRUE(seen[static_cast<std::size_t>(Outcome::Solved)] && seen[static_cast<std::size_t>(Outcome::Empty)] &&
+                seen[static_cast<std::size_t>(Outcome::Bounded)])
+        << "every outcome met";
 }
 
 // A narrowing, or a trial, told when ranks leave no hope may stop before
@@ -210,14 +240,7 @@ TEST(Relaxation, NarrowingStopsForNoHopeOnlyWhereItsEndHasNone)
         RanksOn<Wide> limit = parent.ScaledRanks(); // over parent.Det()
         limit.at(2 + random() % 2) += Wide(static_cast<std::int64_t>(random() % 4)) * parent.Det();
         const vendrel::calc::HopelessRanks<Wide> hopeless = [&](const RanksOn<Wide>& scaled, const Wide& det) {
-            for (std::size_t rank = 0; rank < scaled.size(); ++rank) {
-                const Wide mine = scaled[rank] * parent.Det();
-                const Wide theirs = limit[rank] * det;
-                if (!(mine == theirs)) {
-                    return theirs < mine;
-                }
-            }
-            return true;
+            return AtMost(limit, parent.Det(), scaled, det);
         };
         Relaxation<Wide> whole = parent;
         const Narrowed end = whole.Narrow(c, up, bound, 1000);
