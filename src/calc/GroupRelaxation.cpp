@@ -285,7 +285,7 @@ public:
                 std::copy(key, key + width_, &keys_[slot * width_]);
                 return slot;
             }
-            if (std::equal(key, key + width_, &keys_[slot * width_])) {
+            if (Same(key, &keys_[slot * width_])) {
                 return slot;
             }
         }
@@ -294,6 +294,18 @@ public:
     const Residue* Key(std::size_t slot) const { return &keys_[slot * width_]; }
 
 private:
+    // Keys are a dozen residues at most: compared in place, which the
+    // library's comparison, a call per probe, is not.
+    [[gnu::always_inline]] bool Same(const Residue* a, const Residue* b) const
+    {
+        for (std::size_t i = 0; i < width_; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::size_t width_;
     std::size_t mask_ = 0;
     std::vector<Residue> keys_;
