@@ -53,8 +53,14 @@ start_xvfb
 PATH="$prefix/bin:$PATH" $exec_line >"$app_log" 2>&1 &
 app_pid=$!
 window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printed: $(cat "$app_log")"
-has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"; }
-for _ in $(seq 20); do
+# The window is looked up again on every try, for as long as the window
+# itself may take to come: once, under the sanitisers on a loaded machine,
+# no icon was seen within 2 s of the first look.
+has_icon() {
+  window=$(wait_for_window "Vendrel v1.11") &&
+    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"
+}
+for _ in $(seq 100); do
   has_icon && break
   sleep 0.1
 done
