@@ -571,15 +571,13 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     }
     row_.resize(columns);
     atHigh_.resize(columns);
-    reduced_.resize(kRanks * columns);
     for (std::size_t c = 0; c < columns; ++c) {
         row_[c] = parent.RowOf(c);
         atHigh_[c] = parent.AtHigh(c);
-        for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            reduced_[rank * columns + c] = parent.ReducedCost(rank, c);
-        }
     }
     det_ = parent.Det();
+    pivot_.reset();
+    reducedPivoted_ = false;
     // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it.
     if (const std::optional<std::size_t> row = InfeasibleRow(*this)) {
         const bool rise = MustRise(*this, *row);
@@ -589,29 +587,28 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
             return Outcome::Empty;
         }
         Exchange(*row, *entering, !rise);
+        ranks_ = ScaledRanksOf(*this);
         if (InfeasibleRow(*this)) {
-            return hopeless && hopeless(ScaledRanks(), det_) ? Outcome::Hopeless : Outcome::Bounded;
+            return hopeless && hopeless(ranks_, det_) ? Outcome::Hopeless : Outcome::Bounded;
         }
+    } else {
+        ranks_ = ScaledRanksOf(*this);
     }
     // A narrowed copy is solved again, which as a rule finds it optimal at
-    // once; the trial knows the child only when that takes no step.
+    // once; the trial knows the child only when that takes no step. Only
+    // that reads the reduced costs after the pivot.
+    PivotReducedCosts();
     return PrimalEntering(*this, false) ? Outcome::Unknown : Outcome::Solved;
-}
-
-template <typename Num> RanksOn<Num> NarrowingTrial<Num>::ScaledRanks() const
-{
-    return ScaledRanksOf(*this);
 }
 
 template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
 {
     const Relaxation<Num>& parent = *parent_;
     const std::size_t rows = Rows();
-    const std::size_t columns = Columns().size();
     // The right-hand side for the new non-basic values (the entering column
     // leaves its bound, the leaving one takes one), then the pivot on the
-    // right-hand side and the reduced costs, each as Relaxation::Pivot takes
-    // it on the whole tableau.
+    // right-hand side, as Relaxation::Exchange and Relaxation::Pivot take
+    // them on the whole tableau; the reduced costs wait until they are read.
     const std::size_t leaving = basic_[row];
     const Num from = NonbasicValueOf(*this, entering);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -624,24 +621,10 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
             rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], det_);
         }
     }
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        Num* const costs = &reduced_[rank * columns];
-        const Num factor = costs[entering];
-        if (factor == 0 && pivot == det_) {
-            continue; // the rank's costs stay as they are
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (costs[c] != 0 || (factor != 0 && parent.Cell(row, c) != 0)) {
-                costs[c] = PivotStep(costs[c], pivot, factor, parent.Cell(row, c), det_);
-            }
-        }
-    }
+    pivot_ = Pivot{row, entering, pivot, det_};
     det_ = pivot;
     if (det_ < 0) {
         for (Num& value : rhs_) {
-            value = -value;
-        }
-        for (Num& value : reduced_) {
             value = -value;
         }
         det_ = -det_;
@@ -651,6 +634,38 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     row_[entering] = row;
     atHigh_[entering] = false;
     basic_[row] = entering;
+}
+
+template <typename Num> void NarrowingTrial<Num>::PivotReducedCosts()
+{
+    reducedPivoted_ = true;
+    if (!pivot_) {
+        return; // the parent's are the child's
+    }
+    const Relaxation<Num>& parent = *parent_;
+    const Pivot& pivot = *pivot_;
+    const std::size_t columns = Columns().size();
+    reduced_.resize(kRanks * columns);
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        Num* const costs = &reduced_[rank * columns];
+        for (std::size_t c = 0; c < columns; ++c) {
+            costs[c] = parent.ReducedCost(rank, c);
+        }
+        const Num factor = costs[pivot.entering];
+        if (factor != 0 || pivot.value != pivot.det) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                const Num& entry = parent.Cell(pivot.row, c);
+                if (costs[c] != 0 || (factor != 0 && entry != 0)) {
+                    costs[c] = PivotStep(costs[c], pivot.value, factor, entry, pivot.det);
+                }
+            }
+        }
+        if (pivot.value < 0) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                costs[c] = -costs[c];
+            }
+        }
+    }
 }
 
 template class Relaxation<Wide>;

@@ -150,8 +150,9 @@ public:
     Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
                 const HopelessRanks<Num>& hopeless = {});
 
-    // After Solved: the child's ranks times Det(), and its determinant.
-    RanksOn<Num> ScaledRanks() const;
+    // After Solved, Bounded or Hopeless: the ranks times Det() after the
+    // pivot, and the determinant.
+    const RanksOn<Num>& ScaledRanks() const { return ranks_; }
     const Num& Det() const { return det_; }
 
     // What the simplex's choices read, as on a relaxation.
@@ -162,7 +163,8 @@ public:
     const Num& Rhs(std::size_t row) const { return rhs_[row]; }
     const Num& ReducedCost(std::size_t rank, std::size_t column) const
     {
-        return reduced_[rank * Columns().size() + column];
+        return reducedPivoted_ && pivot_ ? reduced_[rank * Columns().size() + column]
+                                         : parent_->ReducedCost(rank, column);
     }
     bool AtHigh(std::size_t column) const { return atHigh_[column]; }
     const Num& Low(std::size_t column) const { return column == column_ ? low_ : parent_->Low(column); }
@@ -172,9 +174,20 @@ public:
     }
 
 private:
+    // The pivot taken: its row and entering column, the pivot itself and
+    // the determinant before it.
+    struct Pivot {
+        std::size_t row = 0;
+        std::size_t entering = 0;
+        Num value;
+        Num det;
+    };
+
     // The pivot that makes `entering` basic in `row`, as Relaxation::Exchange
-    // takes it, on what the trial keeps.
+    // takes it, on the right-hand side and the basis.
     void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
+    // The reduced costs after the pivot, from the parent's.
+    void PivotReducedCosts();
 
     const Relaxation<Num>* parent_ = nullptr;
     std::size_t column_ = 0; // the narrowed column, and its bounds
@@ -184,7 +197,10 @@ private:
     std::vector<std::optional<std::size_t>> row_;
     std::vector<bool> atHigh_;
     std::vector<Num> rhs_;
-    std::vector<Num> reduced_; // kRanks rows of one entry per column
+    std::vector<Num> reduced_; // after the pivot: kRanks rows of one entry per column
+    bool reducedPivoted_ = false;
+    std::optional<Pivot> pivot_;
+    RanksOn<Num> ranks_{};
     Num det_ = 1;
 };
 
