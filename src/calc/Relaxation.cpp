@@ -148,18 +148,16 @@ template <typename View> auto ScaledRanksOf(const View& view)
 {
     using Num = std::remove_cvref_t<decltype(view.Det())>;
     RanksOn<Num> ranks{};
-    const auto costs = [](const Num& each) { return each != 0; };
-    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
-        const RanksOn<Num>& cost = view.Columns()[c].cost;
-        const std::optional<std::size_t> row = view.RowOf(c);
-        if (std::none_of(cost.begin(), cost.end(), costs) || (!row && NonbasicValueOf(view, c) == 0)) {
+    const auto& columns = view.Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::size_t rank = columns[c].costRank;
+        if (rank == kRanks) {
             continue;
         }
-        const Num value = row ? view.Rhs(*row) : NonbasicValueOf(view, c) * view.Det();
-        for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            if (cost[rank] != 0) {
-                ranks[rank] += cost[rank] * value;
-            }
+        if (const std::optional<std::size_t> row = view.RowOf(c)) {
+            ranks[rank] += columns[c].cost[rank] * view.Rhs(*row);
+        } else if (const Num& at = NonbasicValueOf(view, c); at != 0) {
+            ranks[rank] += columns[c].cost[rank] * (at * view.Det());
         }
     }
     return ranks;
@@ -178,6 +176,14 @@ Relaxation<Num>::Relaxation(const MergeProgram& program, std::int64_t weight, co
 template <typename Num>
 void Relaxation<Num>::AddColumn(Column<Num> column, std::vector<std::pair<std::size_t, Num>> entries)
 {
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        if (column.cost[rank] != 0) {
+            if (column.costRank != kRanks) {
+                throw std::logic_error("a column that costs on two ranks");
+            }
+            column.costRank = rank;
+        }
+    }
     columns_.push_back(std::move(column));
     entries_.push_back(std::move(entries));
 }
@@ -577,7 +583,6 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     }
     det_ = parent.Det();
     pivot_.reset();
-    reducedPivoted_ = false;
     // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it.
     if (const std::optional<std::size_t> row = InfeasibleRow(*this)) {
         const bool rise = MustRise(*this, *row);
@@ -595,10 +600,27 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         ranks_ = ScaledRanksOf(*this);
     }
     // A narrowed copy is solved again, which as a rule finds it optimal at
-    // once; the trial knows the child only when that takes no step. Only
-    // that reads the reduced costs after the pivot.
-    PivotReducedCosts();
-    return PrimalEntering(*this, false) ? Outcome::Unknown : Outcome::Solved;
+    // once; the trial knows the child only when that takes no step. Whether
+    // any column would step is all it asks (Bland's rule stops at the
+    // first), and only that reads the reduced costs after the pivot.
+    return PrimalEntering(*this, true) ? Outcome::Unknown : Outcome::Solved;
+}
+
+template <typename Num> Num NarrowingTrial<Num>::ReducedCost(std::size_t rank, std::size_t column) const
+{
+    const Num& before = parent_->ReducedCost(rank, column);
+    if (!pivot_) {
+        return before;
+    }
+    // As Relaxation::Pivot takes the reduced-cost rows.
+    const Pivot& pivot = *pivot_;
+    const Num& factor = parent_->ReducedCost(rank, pivot.entering);
+    const Num& entry = parent_->Cell(pivot.row, column);
+    Num after = before;
+    if ((factor != 0 || pivot.value != pivot.det) && (before != 0 || (factor != 0 && entry != 0))) {
+        after = PivotStep(before, pivot.value, factor, entry, pivot.det);
+    }
+    return pivot.value < 0 ? -after : after;
 }
 
 template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
@@ -608,7 +630,7 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     // The right-hand side for the new non-basic values (the entering column
     // leaves its bound, the leaving one takes one), then the pivot on the
     // right-hand side, as Relaxation::Exchange and Relaxation::Pivot take
-    // them on the whole tableau; the reduced costs wait until they are read.
+    // them on the whole tableau; a reduced cost is pivoted when it is read.
     const std::size_t leaving = basic_[row];
     const Num from = NonbasicValueOf(*this, entering);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -634,38 +656,6 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     row_[entering] = row;
     atHigh_[entering] = false;
     basic_[row] = entering;
-}
-
-template <typename Num> void NarrowingTrial<Num>::PivotReducedCosts()
-{
-    reducedPivoted_ = true;
-    if (!pivot_) {
-        return; // the parent's are the child's
-    }
-    const Relaxation<Num>& parent = *parent_;
-    const Pivot& pivot = *pivot_;
-    const std::size_t columns = Columns().size();
-    reduced_.resize(kRanks * columns);
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        Num* const costs = &reduced_[rank * columns];
-        for (std::size_t c = 0; c < columns; ++c) {
-            costs[c] = parent.ReducedCost(rank, c);
-        }
-        const Num factor = costs[pivot.entering];
-        if (factor != 0 || pivot.value != pivot.det) {
-            for (std::size_t c = 0; c < columns; ++c) {
-                const Num& entry = parent.Cell(pivot.row, c);
-                if (costs[c] != 0 || (factor != 0 && entry != 0)) {
-                    costs[c] = PivotStep(costs[c], pivot.value, factor, entry, pivot.det);
-                }
-            }
-        }
-        if (pivot.value < 0) {
-            for (std::size_t c = 0; c < columns; ++c) {
-                costs[c] = -costs[c];
-            }
-        }
-    }
 }
 
 template class Relaxation<Wide>;

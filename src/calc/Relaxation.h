@@ -51,6 +51,8 @@ template <typename Num> struct Column {
     std::optional<Num> high;
     RanksOn<Num> cost{};
     bool whole = false; // whether a plan needs it whole
+    // The one rank it costs on, kRanks for none: no column costs on two.
+    std::size_t costRank = kRanks;
 };
 
 template <typename Num> class Relaxation {
@@ -161,11 +163,7 @@ public:
     std::optional<std::size_t> RowOf(std::size_t column) const { return row_[column]; }
     std::size_t BasicOf(std::size_t row) const { return basic_[row]; }
     const Num& Rhs(std::size_t row) const { return rhs_[row]; }
-    const Num& ReducedCost(std::size_t rank, std::size_t column) const
-    {
-        return reducedPivoted_ && pivot_ ? reduced_[rank * Columns().size() + column]
-                                         : parent_->ReducedCost(rank, column);
-    }
+    Num ReducedCost(std::size_t rank, std::size_t column) const;
     bool AtHigh(std::size_t column) const { return atHigh_[column]; }
     const Num& Low(std::size_t column) const { return column == column_ ? low_ : parent_->Low(column); }
     const std::optional<Num>& High(std::size_t column) const
@@ -186,8 +184,6 @@ private:
     // The pivot that makes `entering` basic in `row`, as Relaxation::Exchange
     // takes it, on the right-hand side and the basis.
     void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
-    // The reduced costs after the pivot, from the parent's.
-    void PivotReducedCosts();
 
     const Relaxation<Num>* parent_ = nullptr;
     std::size_t column_ = 0; // the narrowed column, and its bounds
@@ -197,8 +193,6 @@ private:
     std::vector<std::optional<std::size_t>> row_;
     std::vector<bool> atHigh_;
     std::vector<Num> rhs_;
-    std::vector<Num> reduced_; // after the pivot: kRanks rows of one entry per column
-    bool reducedPivoted_ = false;
     std::optional<Pivot> pivot_;
     RanksOn<Num> ranks_{};
     Num det_ = 1;
