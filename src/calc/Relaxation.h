@@ -132,8 +132,8 @@ private:
 
 // The first pivot of narrowing a basic column of a solved relaxation, as
 // Relaxation::Narrow takes it, and what it tells of the child: that pivot
-// is taken on the right-hand side and the reduced costs alone, read from
-// the parent's tableau, without copying it. Choosing a branch tries each
+// is taken on the right-hand side, and on a reduced cost only when one is
+// read, from the parent's tableau, without copying it. Choosing a branch tries each
 // fractional count both ways and keeps two children at most; a trial spares
 // the tableaus of the others. One trial object serves any number of trials.
 template <typename Num> class NarrowingTrial {
