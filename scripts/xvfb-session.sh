@@ -39,11 +39,19 @@ stop_xvfb() {
   fi
 }
 
-# Prints the id of the first visible window whose title is exactly $1.
+# Prints the id of the first visible window whose title is exactly $1, at
+# one look; fails if there is none.
+find_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$id" ] && echo "$id"
+}
+
+# As find_window, waiting up to 10 s for the window to be shown.
 wait_for_window() {
   local id
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    id=$(find_window "$1" || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0

@@ -74,10 +74,10 @@ echo "ok: error box shown"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
 for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^Vendrel v1.0 by Tolvek\$" >/dev/null 2>&1 || break
+  find_window "Vendrel v1.0 by Tolvek" >/dev/null || break
   sleep 0.1
 done
-xdotool search --onlyvisible --name "^Vendrel v1.0 by Tolvek\$" >/dev/null 2>&1 && fail "error box still open"
+find_window "Vendrel v1.0 by Tolvek" >/dev/null && fail "error box still open"
 [ "$(read_report)" = "$expected" ] || fail "the report changed after the failed conversion"
 echo "ok: the report survived the conversion error"
 

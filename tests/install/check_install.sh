@@ -57,7 +57,7 @@ window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printe
 # itself may take to come: once, under the sanitisers on a loaded machine,
 # no icon was seen within 2 s of the first look.
 has_icon() {
-  window=$(wait_for_window "Vendrel v1.11") &&
+  window=$(find_window "Vendrel v1.11") &&
     xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"
 }
 for _ in $(seq 100); do
