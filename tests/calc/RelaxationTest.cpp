@@ -1,4 +1,5 @@
 #include "Relaxation.h"
+#include "Fraction.h"
 #include "RandomProgram.h"
 #include "Wide.h"
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+using vendrel::calc::IsWhole;
 using vendrel::calc::kCountKinds;
 using vendrel::calc::NarrowingTrial;
 using vendrel::calc::NodeBounds;
@@ -142,7 +144,7 @@ template <typename Check> void ForEachTry(std::uint64_t seed, int runs, const Ch
                 std::vector<std::size_t> fractional;
                 for (std::size_t c = 0; c < relaxation.Columns().size(); ++c) {
                     const auto row = relaxation.RowOf(c);
-                    if (relaxation.Columns()[c].whole && row && !(relaxation.Rhs(*row) % relaxation.Det() == 0)) {
+                    if (relaxation.Columns()[c].whole && row && !IsWhole(relaxation.Rhs(*row), relaxation.Det())) {
                         fractional.push_back(c);
                     }
                 }
