@@ -34,6 +34,16 @@ template <typename Num> bool Less(const RanksOn<Num>& a, const RanksOn<Num>& b)
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
+// A path's cost, with one move's added: ranks compared in order, or one
+// packed figure (PackedCosts).
+template <typename Num> RanksOn<Num> Plus(RanksOn<Num> cost, const RanksOn<Num>& move)
+{
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        cost[rank] += move[rank];
+    }
+    return cost;
+}
+
 // One non-basic column moved by one unit in the direction it may move, and
 // what that costs (what it adds to the residues is Residues::Step).
 template <typename Num> struct Move {
@@ -223,36 +233,188 @@ private:
     std::int64_t order_;
 };
 
-// Two weighted sums that tell the group's elements apart, for a group of
-// two cyclic factors: the pairs of sums that the spanning residues generate
-// are D in number. They form the lattice of whole pairs spanned by those
-// pairs and by (D, 0) and (0, D), which has D * D / D = D points modulo D
-// exactly when its determinant is D; that determinant comes of reducing
-// the spanning pairs to a triangular basis (p, q), (0, r).
-std::optional<std::pair<WeightedSum, WeightedSum>> FindPair(const Residues& residues, Images& images)
-{
-    const std::int64_t order = residues.order;
-    for (std::size_t a = 0; a < images.Count(); ++a) {
-        for (std::size_t b = a + 1; b < images.Count(); ++b) {
-            std::int64_t p = order, q = 0, r = order;
-            for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
-                const std::int64_t x = images.Of(a, c);
-                const std::int64_t y = images.Of(b, c);
-                const auto [g, s, t] = Euclid(p, x);
-                // The unimodular rows (s, t) and (-x/g, p/g) turn (p, q) and
-                // (x, y) into (g, s*q + t*y) and (0, p/g*y - x/g*q).
-                const std::int64_t left = Mod(p / g * y - x / g * q, r);
-                q = s * q + t * y;
-                p = g;
-                r = std::get<0>(Euclid(r, left));
-                q = Mod(q, r);
-            }
-            if (p * r == order) {
-                return std::pair{images.Sum(a), images.Sum(b)};
+// A group of two cyclic factors, its elements numbered 0..D-1. Two
+// weighted sums tell its elements apart when the pairs of sums that the
+// spanning residues generate are D in number. They form the lattice of
+// whole pairs spanned by those pairs and by (D, 0) and (0, D), which has
+// D * D / D = D points modulo D exactly when its determinant is D; that
+// determinant comes of reducing the spanning pairs to a triangular basis
+// (p, q), (0, r), p * r = D. Every element's pair of sums is then
+// i * (p, q) + j * (0, r) modulo D for one i below r and one j below p,
+// and its number is i * p + j.
+class PairGroup {
+public:
+    // A move in the basis: what it adds to i and to j.
+    struct Step {
+        std::size_t i = 0;
+        std::size_t j = 0;
+    };
+
+    static std::optional<PairGroup> Find(const Residues& residues, Images& images)
+    {
+        const std::int64_t order = residues.order;
+        for (std::size_t a = 0; a < images.Count(); ++a) {
+            for (std::size_t b = a + 1; b < images.Count(); ++b) {
+                std::int64_t p = order, q = 0, r = order;
+                for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
+                    const std::int64_t x = images.Of(a, c);
+                    const std::int64_t y = images.Of(b, c);
+                    const auto [g, s, t] = Euclid(p, x);
+                    // The unimodular rows (s, t) and (-x/g, p/g) turn (p, q) and
+                    // (x, y) into (g, s*q + t*y) and (0, p/g*y - x/g*q).
+                    const std::int64_t left = Mod(p / g * y - x / g * q, r);
+                    q = s * q + t * y;
+                    p = g;
+                    r = std::get<0>(Euclid(r, left));
+                    q = Mod(q, r);
+                }
+                if (p * r == order) {
+                    return PairGroup(images.Sum(a), images.Sum(b), p, q, r);
+                }
             }
         }
+        return std::nullopt;
     }
-    return std::nullopt;
+
+    // The step of the element whose residues are `residues`.
+    Step StepOf(const Residue* residues) const
+    {
+        const std::int64_t x = first_.Of(residues);
+        const std::int64_t y = second_.Of(residues);
+        const std::int64_t i = x / p_;
+        const std::int64_t rest = Mod(y - i * q_, p_ * r_);
+        if (x % p_ != 0 || rest % r_ != 0) {
+            throw std::logic_error("pair of sums outside the group's lattice");
+        }
+        return {static_cast<std::size_t>(i), static_cast<std::size_t>(rest / r_)};
+    }
+
+    // The number of element (i, j) moved by `step`. Where i passes r, the
+    // pair (r * p, r * q) = (D, r * q) is taken away, which is (0, q * r)
+    // modulo D: j gains q.
+    std::size_t Next(std::size_t i, std::size_t j, Step step) const
+    {
+        i += step.i;
+        j += step.j;
+        if (i >= below_i_) {
+            i -= below_i_;
+            j += carry_;
+        }
+        while (j >= below_j_) {
+            j -= below_j_;
+        }
+        return i * below_j_ + j;
+    }
+
+    // The element numbered `number`, as (i, j).
+    Step Of(std::size_t number) const { return {number / below_j_, number % below_j_}; }
+
+private:
+    PairGroup(WeightedSum first, WeightedSum second, std::int64_t p, std::int64_t q, std::int64_t r)
+        : first_(std::move(first)), second_(std::move(second)), p_(p), q_(q), r_(r),
+          below_i_(static_cast<std::size_t>(r)), below_j_(static_cast<std::size_t>(p)),
+          carry_(static_cast<std::size_t>(Mod(q, p)))
+    {
+    }
+
+    WeightedSum first_;
+    WeightedSum second_;
+    std::int64_t p_;
+    std::int64_t q_;
+    std::int64_t r_;
+    std::size_t below_i_; // r
+    std::size_t below_j_; // p
+    std::size_t carry_;   // q modulo p
+};
+
+// The moves' costs packed into two 128-bit words each, which order as the
+// ranks do, for every cost the search meets: the search then adds and
+// compares two plain words where it added and compared four checked ranks.
+// Its costs are of paths of at most D moves (a shortest path visits an
+// element once, and a tentative cost adds one move to one), so rank r of
+// any of them is at most D·A(r) in size, A(r) the largest of the moves'
+// rank r. The ranks are digits of the words, the first ranks in the first
+// word: within a word, rank r has the weight W(r) = B(r+1)·…, the product
+// of the radices B(s) = 2·D·A(s) + 1 of the word's ranks after it. The
+// digits after rank r of two such costs differ by at most
+// Σ (B(s) − 1)·W(s) = W(r) − 1, so the first rank that differs decides
+// the order within the word. A word holds as many ranks as stay below
+// 2^126 in size (sums of two stay within the 128 bits).
+class PackedCosts {
+public:
+    __extension__ using Word = __int128;
+    __extension__ using UWord = unsigned __int128;
+    static constexpr std::size_t kWords = 2;
+    using Cost = std::array<Word, kWords>;
+
+    // None when the ranks do not fit in two words.
+    template <typename Num>
+    static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, std::int64_t order)
+    {
+        std::array<Exact, kRanks> largest{};
+        for (const Move<Num>& move : moves) {
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                const Exact& cost = ToExact(move.cost[rank]);
+                largest[rank] = std::max(largest[rank], cost < 0 ? -cost : cost);
+            }
+        }
+        // From the last rank up: each word's weights, until its size would
+        // pass the limit; then the next word.
+        const Exact limit = Exact(std::int64_t{1} << 62) * Exact(std::int64_t{1} << 62) * Exact(4);
+        PackedCosts packed;
+        std::array<Exact, kRanks> weight{};
+        std::size_t word = kWords;
+        Exact size = 0; // what the word's ranks so far reach: Σ D·A(s)·W(s)
+        Exact next = 1; // the weight of the next rank up in the same word
+        for (std::size_t rank = kRanks; rank-- > 0;) {
+            const Exact reach = Exact(order) * largest[rank];
+            if (word == kWords || size + reach * next >= limit) {
+                if (word == 0) {
+                    return std::nullopt;
+                }
+                --word;
+                size = 0;
+                next = 1;
+            }
+            packed.word_[rank] = word;
+            weight[rank] = next;
+            size = size + reach * next;
+            next = next * (Exact(2) * reach + 1);
+        }
+        for (const Move<Num>& move : moves) {
+            std::array<Exact, kWords> words{};
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                words[packed.word_[rank]] = words[packed.word_[rank]] + ToExact(move.cost[rank]) * weight[rank];
+            }
+            packed.moves_.push_back({ToWord(words[0]), ToWord(words[1])});
+        }
+        return packed;
+    }
+
+    const std::vector<Cost>& Moves() const { return moves_; }
+
+private:
+    PackedCosts() = default;
+
+    // A figure below 2^126 in size.
+    static Word ToWord(const Exact& value)
+    {
+        const Exact::Limbs& limbs = value.Magnitude();
+        const auto magnitude = static_cast<Word>((static_cast<UWord>(limbs[1]) << 64) | limbs[0]);
+        return value.IsNegative() ? -magnitude : magnitude;
+    }
+
+    std::array<std::size_t, kRanks> word_{}; // the word each rank is a digit of
+    std::vector<Cost> moves_;
+};
+
+inline bool Less(const PackedCosts::Cost& a, const PackedCosts::Cost& b)
+{
+    return a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]);
+}
+inline PackedCosts::Cost Plus(const PackedCosts::Cost& cost, const PackedCosts::Cost& move)
+{
+    return {cost[0] + move[0], cost[1] + move[1]};
 }
 
 // The elements reached so far, keyed by their residues.
@@ -318,12 +480,20 @@ template <typename Num> struct Path {
     bool hopeless = false; // stopped at a hopeless cost: no moves, and the goal costs at least `cost`
 };
 
+// Where a shortest path ended: at the goal, with its moves, last first, or
+// at the first element whose cost leaves no hope.
+struct PathEnd {
+    std::size_t at = 0;
+    std::vector<std::size_t> moves;
+    bool hopeless = false;
+};
+
 // Dijkstra's working arrays, one element a slot, kept from one search to
 // the next on the same thread: a search touches up to D elements, and
 // fresh arrays of that size would come from the system zeroed each time.
-template <typename Num> struct Scratch {
+template <typename Cost> struct Scratch {
     enum State : std::uint8_t { Unseen, Queued, Settled };
-    std::vector<RanksOn<Num>> cost;
+    std::vector<Cost> cost;
     std::vector<std::size_t> from;
     std::vector<std::size_t> via; // the move that reached the element
     std::vector<State> state;
@@ -392,50 +562,45 @@ template <typename Num> struct Scratch {
     }
 };
 
-// Dijkstra from the origin over `slots` elements, costs compared rank by
-// rank, on a heap of slots that each hold their place in it; `next(slot,
-// move)` is the element a move leads to and `reaches(slot)` whether an
-// element is a goal. Returns the goal reached, with the path's moves, last
-// first, and its cost. Inlined into each of its callers, where the moves'
-// lambdas become plain code in the search's innermost loop: left to itself,
+// Dijkstra from the origin over `slots` elements, on a heap of slots that
+// each hold their place in it; `costs` are the moves', `next(slot, move)`
+// is the element a move leads to, `reaches(slot)` whether an element is a
+// goal, and `settled(slot, from, move)` is told of each element as its
+// cost is settled (the origin with itself as `from`) and answers whether
+// that cost leaves no hope. Inlined into each of its callers, where the
+// moves' lambdas become plain code in the search's innermost loop: left to itself,
 // the compiler inlines it into some callers and not others, and the group
 // search over the hostile plans takes 8 % more instructions where it does not.
-template <typename Num, typename Next, typename Reaches>
-[[gnu::always_inline]] inline std::optional<Path<Num>>
-ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>& moves, const Hopeless<Num>& hopeless,
-             Next next, Reaches reaches)
+template <typename Cost, typename Settled, typename Next, typename Reaches>
+[[gnu::always_inline]] inline std::optional<PathEnd> ShortestPath(std::size_t slots, std::size_t origin,
+                                                                  const std::vector<Cost>& costs, Settled settled,
+                                                                  Next next, Reaches reaches)
 {
-    thread_local Scratch<Num> scratch;
+    thread_local Scratch<Cost> scratch;
     scratch.Reset(slots);
-    scratch.cost[origin] = RanksOn<Num>{};
+    scratch.cost[origin] = Cost{};
+    scratch.from[origin] = origin;
     scratch.Raise(origin);
     while (!scratch.heap.empty()) {
         const std::size_t slot = scratch.PopCheapest();
-        const RanksOn<Num> reached = scratch.cost[slot];
-        if (hopeless && hopeless(reached)) {
-            Path<Num> path;
-            path.cost = reached;
-            path.hopeless = true;
-            return path;
+        const Cost reached = scratch.cost[slot];
+        if (settled(slot, scratch.from[slot], scratch.via[slot])) {
+            return PathEnd{slot, {}, true};
         }
         if (reaches(slot)) {
-            Path<Num> path;
-            path.cost = reached;
+            PathEnd path{slot, {}, false};
             for (std::size_t at = slot; at != origin; at = scratch.from[at]) {
                 path.moves.push_back(scratch.via[at]);
             }
             return path;
         }
-        for (std::size_t m = 0; m < moves.size(); ++m) {
+        for (std::size_t m = 0; m < costs.size(); ++m) {
             const std::size_t to = next(slot, m);
-            if (scratch.state[to] == Scratch<Num>::Settled) {
+            if (scratch.state[to] == Scratch<Cost>::Settled) {
                 continue;
             }
-            RanksOn<Num> reaching = reached;
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                reaching[rank] += moves[m].cost[rank];
-            }
-            if (scratch.state[to] == Scratch<Num>::Unseen || Less(reaching, scratch.cost[to])) {
+            const Cost reaching = Plus(reached, costs[m]);
+            if (scratch.state[to] == Scratch<Cost>::Unseen || Less(reaching, scratch.cost[to])) {
                 scratch.cost[to] = reaching;
                 scratch.from[to] = slot;
                 scratch.via[to] = m;
@@ -448,9 +613,33 @@ ShortestPath(std::size_t slots, std::size_t origin, const std::vector<Move<Num>>
 
 template <typename Num>
 std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
-                                     GroupNumbering numbering, const Hopeless<Num>& hopeless)
+                                     GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs)
 {
     const std::size_t width = residues.width;
+    // On packed costs where they fit, on ranks otherwise: the same search,
+    // the same path.
+    // Each settled element's cost in ranks, from its predecessor's.
+    const std::optional<PackedCosts> packed =
+        costs == GroupCosts::PackedWhereTheyFit ? PackedCosts::Of(moves, residues.order) : std::nullopt;
+    std::vector<RanksOn<Num>> ranked;
+    for (const Move<Num>& move : moves) {
+        ranked.push_back(move.cost);
+    }
+    thread_local std::vector<RanksOn<Num>> ranks;
+    const auto settled = [&](std::size_t slot, std::size_t from, std::size_t via) {
+        ranks[slot] = from == slot ? RanksOn<Num>{} : Plus(ranks[from], ranked[via]);
+        return hopeless && hopeless(ranks[slot]);
+    };
+    const auto search = [&](std::size_t slots, std::size_t origin, auto next,
+                            auto reaches) -> std::optional<Path<Num>> {
+        ranks.resize(slots);
+        const std::optional<PathEnd> end = packed ? ShortestPath(slots, origin, packed->Moves(), settled, next, reaches)
+                                                  : ShortestPath(slots, origin, ranked, settled, next, reaches);
+        if (!end) {
+            return std::nullopt;
+        }
+        return Path<Num>{end->moves, ranks[end->at], end->hopeless};
+    };
     Images images(residues);
     std::optional<CyclicGroup> cyclic;
     if (numbering == GroupNumbering::Best) {
@@ -463,8 +652,8 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
             steps.push_back(static_cast<std::size_t>(cyclic->Number(residues.Step(m))));
         }
         std::vector<Residue> at(width);
-        return ShortestPath<Num>(
-            order, 0, moves, hopeless,
+        return search(
+            order, 0,
             [&](std::size_t slot, std::size_t m) {
                 const std::size_t sum = slot + steps[m];
                 return sum >= order ? sum - order : sum;
@@ -478,32 +667,35 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         const std::int64_t sum = std::int64_t{a} + b;
         return static_cast<Residue>(sum >= order ? sum - order : sum);
     };
-    std::optional<std::pair<WeightedSum, WeightedSum>> pair;
+    std::optional<PairGroup> pair;
     if (numbering != GroupNumbering::Table) {
-        pair = FindPair(residues, images);
+        pair = PairGroup::Find(residues, images);
     }
     if (pair) {
-        // Keyed by the two sums; each element's residues are kept beside,
-        // written when it is first reached.
-        std::vector<std::array<Residue, 2>> steps;
+        // Each element's residues are kept beside, written when it is first
+        // reached.
+        std::vector<PairGroup::Step> steps;
         for (std::size_t m = 0; m < moves.size(); ++m) {
-            steps.push_back({static_cast<Residue>(pair->first.Of(residues.Step(m))),
-                             static_cast<Residue>(pair->second.Of(residues.Step(m)))});
+            steps.push_back(pair->StepOf(residues.Step(m)));
         }
-        ReachedTable table(2, static_cast<std::size_t>(residues.order));
-        std::vector<Residue> all(table.Capacity() * width, 0);
-        std::vector<bool> known(table.Capacity(), false);
-        std::array<Residue, 2> key{};
-        const std::size_t origin = table.Find(key.data());
-        known[origin] = true;
-        return ShortestPath<Num>(
-            table.Capacity(), origin, moves, hopeless,
+        const auto order = static_cast<std::size_t>(residues.order);
+        std::vector<Residue> all(order * width, 0);
+        std::vector<std::uint8_t> known(order, 0);
+        known[0] = 1;
+        // The element last asked about, as (i, j): the search asks about
+        // one element for every move in turn.
+        std::size_t asked = order;
+        PairGroup::Step here;
+        return search(
+            order, 0,
             [&](std::size_t slot, std::size_t m) {
-                const Residue* here = table.Key(slot);
-                key = {add(here[0], steps[m][0]), add(here[1], steps[m][1])};
-                const std::size_t to = table.Find(key.data());
-                if (!known[to]) {
-                    known[to] = true;
+                if (slot != asked) {
+                    asked = slot;
+                    here = pair->Of(slot);
+                }
+                const std::size_t to = pair->Next(here.i, here.j, steps[m]);
+                if (known[to] == 0) {
+                    known[to] = 1;
                     const Residue* step = residues.Step(m);
                     for (std::size_t row = 0; row < width; ++row) {
                         all[to * width + row] = add(all[slot * width + row], step[row]);
@@ -524,8 +716,8 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     ReachedTable table(kept.size(), static_cast<std::size_t>(residues.order));
     std::vector<Residue> next(kept.size(), 0);
     const std::size_t origin = table.Find(next.data());
-    return ShortestPath<Num>(
-        table.Capacity(), origin, moves, hopeless,
+    return search(
+        table.Capacity(), origin,
         [&](std::size_t slot, std::size_t m) {
             const Residue* here = table.Key(slot);
             const Residue* step = residues.Step(m);
@@ -594,7 +786,7 @@ typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, const Residu
 template <typename Num>
 std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues& residues,
                                           const std::vector<Move<Num>>& moves, GroupNumbering numbering,
-                                          const Hopeless<Num>& hopeless)
+                                          const Hopeless<Num>& hopeless, GroupCosts costs)
 {
     typename GroupPaths<Num>::Known* known =
         paths != nullptr ? KnownGroup(*paths, residues, moves, numbering) : nullptr;
@@ -608,7 +800,7 @@ std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues
     if (known != nullptr && known->bounded && hopeless && hopeless(known->cost)) {
         return Path<Num>{{}, known->cost, true};
     }
-    std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless);
+    std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless, costs);
     if (known == nullptr) {
         return path;
     }
@@ -630,7 +822,7 @@ std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues
 
 template <typename Num>
 std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering,
-                                             const Hopeless<Num>& hopeless, GroupPaths<Num>* paths)
+                                             const Hopeless<Num>& hopeless, GroupPaths<Num>* paths, GroupCosts costs)
 {
     const Num& det = relaxation.Det();
     if (det > Num(kMaxGroupOrder)) {
@@ -679,7 +871,7 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
     }
 
     GroupSolution<Num> group;
-    const std::optional<Path<Num>> path = SearchKnownGroup(paths, residues, moves, numbering, hopeless);
+    const std::optional<Path<Num>> path = SearchKnownGroup(paths, residues, moves, numbering, hopeless, costs);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever
@@ -732,8 +924,8 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
 }
 
 template std::optional<GroupSolution<Wide>> SolveGroup(const Relaxation<Wide>&, GroupNumbering, const Hopeless<Wide>&,
-                                                       GroupPaths<Wide>*);
+                                                       GroupPaths<Wide>*, GroupCosts);
 template std::optional<GroupSolution<Exact>> SolveGroup(const Relaxation<Exact>&, GroupNumbering,
-                                                        const Hopeless<Exact>&, GroupPaths<Exact>*);
+                                                        const Hopeless<Exact>&, GroupPaths<Exact>*, GroupCosts);
 
 } // namespace vendrel::calc

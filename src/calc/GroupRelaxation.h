@@ -38,6 +38,11 @@ template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& 
 // others skip the ones before them (the tests compare all three).
 enum class GroupNumbering { Best, PairOrTable, Table };
 
+// How the search adds and compares costs: packed into two machine words
+// where every cost it meets fits (the same order, far faster), or rank by
+// rank always (the tests compare the two).
+enum class GroupCosts { PackedWhereTheyFit, Ranked };
+
 // What one search has learnt of the groups it met. Nodes that share a basis,
 // the bounds each non-basic column sits at and the residues to take away
 // share the group's cheapest moves; only whether their cost leaves hope
@@ -63,6 +68,7 @@ template <typename Num> struct GroupPaths {
 template <typename Num>
 std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation,
                                              GroupNumbering numbering = GroupNumbering::Best,
-                                             const Hopeless<Num>& hopeless = {}, GroupPaths<Num>* paths = nullptr);
+                                             const Hopeless<Num>& hopeless = {}, GroupPaths<Num>* paths = nullptr,
+                                             GroupCosts costs = GroupCosts::PackedWhereTheyFit);
 
 } // namespace vendrel::calc

@@ -59,21 +59,30 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
 }
 
 // The group's elements told apart three ways (as numbers when the group is
-// cyclic, by pairs of numbers, by a table of residues): at the root and at
-// nodes down a random branch of random programs, all three must agree on
-// whether a whole point exists and on the least extra cost of reaching one.
-TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
+// cyclic, by pairs of numbers, by a table of residues), costs packed into
+// machine words or added rank by rank: at the root and at nodes down a
+// random branch of random programs, every way must agree with the table on
+// ranks on whether a whole point exists and on the least extra cost of
+// reaching one, and packed costs must find the very path ranked ones find.
+TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
 {
+    using vendrel::calc::GroupCosts;
     ForNodesDownRandomBranches(20261216, 20000, [](const Relaxation<Wide>& relaxation, const std::string& where, bool) {
-        const auto best = SolveGroup(relaxation, GroupNumbering::Best);
-        const auto pair = SolveGroup(relaxation, GroupNumbering::PairOrTable);
-        const auto table = SolveGroup(relaxation, GroupNumbering::Table);
-        ASSERT_TRUE(best && pair && table);
-        EXPECT_EQ(best->none, table->none) << where;
-        EXPECT_EQ(pair->none, table->none) << where;
-        if (!table->none) {
-            EXPECT_TRUE(best->extra == table->extra) << where;
-            EXPECT_TRUE(pair->extra == table->extra) << where;
+        const auto reference = SolveGroup<Wide>(relaxation, GroupNumbering::Table, {}, nullptr, GroupCosts::Ranked);
+        ASSERT_TRUE(reference) << where;
+        for (const GroupNumbering numbering :
+             {GroupNumbering::Best, GroupNumbering::PairOrTable, GroupNumbering::Table}) {
+            const auto packed = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::PackedWhereTheyFit);
+            const auto ranked = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::Ranked);
+            const std::string way = where + ", numbering " + std::to_string(static_cast<int>(numbering));
+            ASSERT_TRUE(packed && ranked) << way;
+            EXPECT_EQ(packed->none, reference->none) << way;
+            EXPECT_EQ(ranked->none, reference->none) << way;
+            if (!reference->none) {
+                EXPECT_TRUE(packed->extra == reference->extra) << way;
+                EXPECT_TRUE(ranked->extra == reference->extra) << way;
+            }
+            EXPECT_EQ(packed->values, ranked->values) << way;
         }
     });
 }
@@ -84,7 +93,7 @@ TEST(GroupRelaxation, EveryWayOfNumberingTheGroupFindsTheSameCheapestMove)
 // whatever hope this node has. Each relaxation down a random branch (one
 // memory per branch, as one search has) is asked in turn with no hope at
 // all, hope up to the group's least extra cost, hope past it, and no limit,
-// each answer against a search without memory.
+// each answer against a search without memory and on costs rank by rank.
 TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
 {
     using Ranks = vendrel::calc::RanksOn<Wide>;
@@ -106,7 +115,8 @@ TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
                                                                       atOrAbove(past),    {},
                                                                       atOrAbove(Ranks{}), atOrAbove(fresh->extra)};
             for (std::size_t ask = 0; ask < hopes.size(); ++ask) {
-                const auto expected = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask]);
+                const auto expected = SolveGroup<Wide>(relaxation, GroupNumbering::Best, hopes[ask], nullptr,
+                                                       vendrel::calc::GroupCosts::Ranked);
                 const auto remembered = SolveGroup(relaxation, GroupNumbering::Best, hopes[ask], &paths);
                 ASSERT_TRUE(expected && remembered);
                 EXPECT_EQ(remembered->none, expected->none) << where << ", ask " << ask;
