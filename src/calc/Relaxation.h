@@ -139,8 +139,8 @@ private:
 template <typename Num> class NarrowingTrial {
 public:
     enum class Outcome {
-        Solved,   // ScaledRanks and Det are the child's optimum, as Narrow and
-                  // then Solve give it
+        Solved,   // ScaledRanks over Det is the child's optimum, as Narrow and
+                  // then Solve give it (perhaps on another basis)
         Empty,    // no point keeps the bounds
         Bounded,  // the child takes more pivots; ScaledRanks and Det, those of
                   // a basis whose reduced costs are optimal, bound its ranks

@@ -186,9 +186,9 @@ bool AtMost(const RanksOn<Wide>& a, const Wide& aDet, const RanksOn<Wide>& b, co
 }
 
 // A trial's first pivot against narrowing a copy to the end and solving
-// it: where the trial says it solved the child, the same ranks on the same
-// determinant; where it says no point keeps the bounds, none does; where
-// it says the child takes more pivots, ranks no higher than the child's.
+// it: where the trial says it solved the child, the same ranks over the
+// determinant (the copy may end on another basis of that optimum); where it says no point keeps the bounds, none does;
+// where it says the child takes more pivots, ranks no higher than the child's.
 TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
 {
     using Outcome = NarrowingTrial<Wide>::Outcome;
@@ -209,8 +209,9 @@ TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
             break;
         case Outcome::Solved:
             ASSERT_EQ(narrowed, Narrowed::Solved) << "run " << run << ", column " << c;
-            EXPECT_TRUE(trial.Det() == copy.Det()) << "run " << run << ", column " << c;
-            EXPECT_TRUE(trial.ScaledRanks() == copy.ScaledRanks()) << "run " << run << ", column " << c;
+            EXPECT_TRUE(AtMost(trial.ScaledRanks(), trial.Det(), copy.ScaledRanks(), copy.Det()) &&
+                        AtMost(copy.ScaledRanks(), copy.Det(), trial.ScaledRanks(), trial.Det()))
+                << "run " << run << ", column " << c;
             break;
         case Outcome::Bounded:
             EXPECT_TRUE(narrowed == Narrowed::Empty ||
