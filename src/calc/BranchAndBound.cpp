@@ -290,7 +290,7 @@ public:
 
     std::optional<MergeSolution> Run()
     {
-        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}, nullptr}};
+        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}}};
         std::size_t explored = 0;
         while (!pending.empty() && !(first_ && best_)) {
             if (Limited() && explored == kMaxLimitedNodes && best_) {
@@ -330,18 +330,15 @@ private:
         NodeBounds<Num> bounds;
         std::optional<Exact> lowestCost;
         std::optional<Branch> branch;
-        std::shared_ptr<const Relaxation<Num>> solved; // when already solved while choosing the branch
     };
 
     // One side of a candidate branch, as far as choosing a branch needs it:
     // whether the child can hold a better plan at all, the least cost its
-    // relaxation allows, the least cost and merges as one figure (Key), and
-    // the relaxation when narrowing solved it.
+    // relaxation allows, and the least cost and merges as one figure (Key).
     struct Side {
         bool closed = false;
         Exact lowest;
         Exact key;
-        std::shared_ptr<const Relaxation<Num>> solved;
     };
 
     // Cost, then merges, as one figure that orders them as the ranks do.
@@ -361,9 +358,6 @@ private:
     // the node's bounds.
     std::shared_ptr<const Relaxation<Num>> Relax(const Pending& node) const
     {
-        if (node.solved) {
-            return node.solved;
-        }
         if (node.branch) {
             const Branch& branch = *node.branch;
             auto [narrowed, child] = NarrowChild(*branch.parent, branch.column, branch.raiseLow, branch.bound);
@@ -379,11 +373,10 @@ private:
     // The child of `parent` with `column` narrowed to `bound`, solved from
     // the parent's basis, and how narrowing went: the child only when solved.
     std::pair<typename Relaxation<Num>::Narrowed, std::shared_ptr<const Relaxation<Num>>>
-    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
-                const HopelessRanks<Num>& hopeless = {}) const
+    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound) const
     {
         auto child = std::make_shared<Relaxation<Num>>(parent);
-        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots, hopeless);
+        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
         if (narrowed != Relaxation<Num>::Narrowed::Solved) {
             return {narrowed, nullptr};
         }
@@ -420,8 +413,8 @@ private:
         const Num floor = relaxation.Floor(*fractional);
         for (const bool raiseLow : {true, false}) {
             // The upper branch is pushed first, so the lower is explored first.
-            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor,
-                 Side{false, lowest, Exact(0), nullptr}, pending);
+            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, Exact(0)},
+                 pending);
         }
     }
 
@@ -430,7 +423,7 @@ private:
               bool raiseLow, const Num& bound, Side side, std::vector<Pending>& pending) const
     {
         const Column<Num>& narrowed = parent->Columns()[column];
-        Pending& child = pending.emplace_back(Pending{node.bounds, side.lowest, std::nullopt, std::move(side.solved)});
+        Pending& child = pending.emplace_back(Pending{node.bounds, side.lowest, std::nullopt});
         const auto kind = static_cast<std::size_t>(narrowed.kind);
         if (raiseLow) {
             child.bounds.low[kind][At(narrowed.level)] = bound;
@@ -488,8 +481,8 @@ private:
             const std::size_t column = *parent->Fractional();
             const Num floor = parent->Floor(column);
             for (const bool raiseLow : {true, false}) {
-                Push(node, parent, column, raiseLow, raiseLow ? floor + Num(1) : floor,
-                     Side{false, lowest, key, nullptr}, pending);
+                Push(node, parent, column, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, key},
+                     pending);
             }
             return;
         }
@@ -521,8 +514,8 @@ private:
     // choosing a branch needs it: its ranks after one pivot of the dual
     // simplex, which are the child's own when that pivot solves it and
     // bound them from below otherwise (its least cost is then the parent's
-    // `lowest`, as when it takes too many pivots to solve here). A child
-    // so tried is narrowed in full should it be explored; most never are.
+    // `lowest`). A child so tried is narrowed in full should it be
+    // explored; most never are.
     Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
                  const Num& bound, const Exact& lowest, const Exact& key)
     {
@@ -532,35 +525,22 @@ private:
         };
         const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound, hopeless);
         if (outcome == Outcome::Empty || outcome == Outcome::Hopeless) {
-            return Side{true, lowest, key, nullptr};
-        }
-        if (outcome == Outcome::Solved) {
-            return SideOf(trial_.ScaledRanks(), trial_.Det(), lowest, key, nullptr);
+            return Side{true, lowest, key};
         }
         if (outcome == Outcome::Bounded) {
             // Enough to choose a branch by; the least cost stays the parent's.
-            return Side{false, lowest, KeyOf(trial_.ScaledRanks(), trial_.Det()), nullptr};
+            return Side{false, lowest, KeyOf(trial_.ScaledRanks(), trial_.Det())};
         }
-        auto [narrowed, child] = NarrowChild(*parent, column, raiseLow, bound, hopeless);
-        if (narrowed == Relaxation<Num>::Narrowed::GaveUp) {
-            return Side{false, lowest, key, nullptr};
-        }
-        if (!child) {
-            return Side{true, lowest, key, nullptr}; // no point, or none with hope
-        }
-        const RanksOn<Num> scaled = child->ScaledRanks();
-        const Num det = child->Det(); // read before the child moves into the side
-        return SideOf(scaled, det, lowest, key, std::move(child));
+        return SideOf(trial_.ScaledRanks(), trial_.Det(), lowest, key);
     }
 
     // A solved child's side: closed when it can hold no better plan.
-    Side SideOf(const RanksOn<Num>& scaled, const Num& det, const Exact& lowest, const Exact& key,
-                std::shared_ptr<const Relaxation<Num>> solved) const
+    Side SideOf(const RanksOn<Num>& scaled, const Num& det, const Exact& lowest, const Exact& key) const
     {
         if (scaled[Invalid] > 0 || !MayImprove(scaled, det)) {
-            return Side{true, lowest, key, nullptr};
+            return Side{true, lowest, key};
         }
-        return Side{false, ToExact(CeilOf(scaled[Weighted], det)), KeyOf(scaled, det), std::move(solved)};
+        return Side{false, ToExact(CeilOf(scaled[Weighted], det)), KeyOf(scaled, det)};
     }
 
     // Whether the node's group relaxation closes it: it holds no whole

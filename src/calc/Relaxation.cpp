@@ -84,24 +84,6 @@ template <typename View> std::optional<std::size_t> PrimalEntering(const View& v
     return chosen;
 }
 
-// Whether a column that can move lowers the ranks by moving: none at an
-// optimum. PrimalEntering may also take a column its bounds fix, which sits
-// at its upper bound with a positive reduced cost, for a step of no length
-// that leaves the ranks as they are.
-template <typename View> bool Improvable(const View& view)
-{
-    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
-        if (view.RowOf(c) || !CanMove(view, c)) {
-            continue;
-        }
-        const int sign = ReducedCostSign(view, c);
-        if (view.AtHigh(c) ? sign > 0 : sign < 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The row of the lowest-numbered basic column outside its bounds.
 template <typename View> std::optional<std::size_t> InfeasibleRow(const View& view)
 {
@@ -617,13 +599,16 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     } else {
         ranks_ = ScaledRanksOf(*this);
     }
-    // A narrowed copy is solved again, which as a rule finds it optimal at
-    // once; the trial knows the child's optimum when no column that can
-    // move would lower its ranks (the simplex may still step a fixed
-    // column, by nothing, and to another basis of the same optimum).
-    // Whether any would is all it asks, and only that reads the reduced
-    // costs after the pivot.
-    return Improvable(*this) ? Outcome::Unknown : Outcome::Solved;
+    // Feasible after the pivot, the child is solved. The parent is optimal,
+    // and the dual simplex's choice of entering column (the least ratio of
+    // reduced cost to entry, ranks in order, over the columns that can move
+    // the leaving one back) keeps every column that can move from lowering
+    // the ranks: those it compared stay at or above the entering one's
+    // ratio, the others' reduced costs move away from zero or (no entry in
+    // the pivot's row) only scale. Narrowing a copy and solving it would
+    // take no step but, at most, one of no length on a column its bounds
+    // fix, to another basis of the same optimum.
+    return Outcome::Solved;
 }
 
 template <typename Num> Num NarrowingTrial<Num>::ReducedCost(std::size_t rank, std::size_t column) const

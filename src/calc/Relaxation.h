@@ -146,8 +146,6 @@ public:
                   // a basis whose reduced costs are optimal, bound its ranks
                   // from below (they only rise from pivot to pivot)
         Hopeless, // as Bounded, and the bound leaves no hope
-        Unknown,  // the pivot would be followed by a primal step: narrowing
-                  // a copy tells
     };
     Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
                 const HopelessRanks<Num>& hopeless = {});

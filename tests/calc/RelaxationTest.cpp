@@ -194,7 +194,7 @@ TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
     using Outcome = NarrowingTrial<Wide>::Outcome;
     using Narrowed = Relaxation<Wide>::Narrowed;
     NarrowingTrial<Wide> trial;
-    std::array<bool, 5> seen{};
+    std::array<bool, 4> seen{};
     ForEachTry(20261217, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
         const Outcome outcome = trial.Run(parent, c, up, bound);
         seen.at(static_cast<std::size_t>(outcome)) = true;
