@@ -84,16 +84,20 @@ template <typename View> std::optional<std::size_t> PrimalEntering(const View& v
     return chosen;
 }
 
+// Whether the basic column of `row` is outside its bounds.
+template <typename View> bool Outside(const View& view, std::size_t row)
+{
+    const std::size_t basic = view.BasicOf(row);
+    const auto& high = view.High(basic);
+    return view.Rhs(row) < view.Low(basic) * view.Det() || (high && view.Rhs(row) > *high * view.Det());
+}
+
 // The row of the lowest-numbered basic column outside its bounds.
 template <typename View> std::optional<std::size_t> InfeasibleRow(const View& view)
 {
     std::optional<std::size_t> found;
     for (std::size_t row = 0; row < view.Rows(); ++row) {
-        const std::size_t basic = view.BasicOf(row);
-        const auto& high = view.High(basic);
-        const bool outside =
-            view.Rhs(row) < view.Low(basic) * view.Det() || (high && view.Rhs(row) > *high * view.Det());
-        if (outside && (!found || basic < view.BasicOf(*found))) {
+        if (Outside(view, row) && (!found || view.BasicOf(row) < view.BasicOf(*found))) {
             found = row;
         }
     }
@@ -328,9 +332,9 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
         MutableCell(row, columns_.size()) = rhs[row];
     }
     row_.assign(columns_.size(), std::nullopt);
-    atHigh_.assign(columns_.size(), false);
+    atHigh_.assign(columns_.size(), 0);
     for (const std::size_t column : startHigh) {
-        atHigh_[column] = true;
+        atHigh_[column] = 1;
     }
     basic_ = initial;
     // Each starting column has a coefficient of ±1 in its row: pivoting them
@@ -370,7 +374,7 @@ template <typename Num> void Relaxation<Num>::Solve()
 template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
 {
     const Column<Num>& in = columns_[entering];
-    const int direction = atHigh_[entering] ? -1 : 1;
+    const int direction = atHigh_[entering] != 0 ? -1 : 1;
 
     // The step length as a fraction num / den (den > 0); ties go to the
     // lowest-numbered column, the entering one standing for its own bound.
@@ -413,7 +417,7 @@ template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
         for (std::size_t row = 0; row < rows_; ++row) {
             MutableCell(row, columns_.size()) -= Cell(row, entering) * span;
         }
-        atHigh_[entering] = !atHigh_[entering];
+        atHigh_[entering] = atHigh_[entering] != 0 ? 0 : 1;
         return true;
     }
 
@@ -434,9 +438,9 @@ template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::siz
     MutableCell(row, columns_.size()) -= (leavesHigh ? *columns_[leaving].high : columns_[leaving].low) * det_;
     Pivot(row, entering);
     row_[leaving] = std::nullopt;
-    atHigh_[leaving] = leavesHigh;
+    atHigh_[leaving] = leavesHigh ? 1 : 0;
     row_[entering] = row;
-    atHigh_[entering] = false;
+    atHigh_[entering] = 0;
     basic_[row] = entering;
 }
 
@@ -579,19 +583,21 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     atHigh_.resize(columns);
     for (std::size_t c = 0; c < columns; ++c) {
         row_[c] = parent.RowOf(c);
-        atHigh_[c] = parent.AtHigh(c);
+        atHigh_[c] = parent.AtHigh(c) ? 1 : 0;
     }
     det_ = parent.Det();
     pivot_.reset();
-    // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it.
-    if (const std::optional<std::size_t> row = InfeasibleRow(*this)) {
-        const bool rise = MustRise(*this, *row);
+    // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it: the
+    // parent keeps every bound, so only the narrowed column's row can be
+    // the one outside them.
+    if (const std::size_t row = *parent.RowOf(column); Outside(*this, row)) {
+        const bool rise = MustRise(*this, row);
         const std::optional<std::size_t> entering =
-            DualEntering(*this, rise, [&](std::size_t c) -> const Num& { return parent.Cell(*row, c); });
+            DualEntering(*this, rise, [&](std::size_t c) -> const Num& { return parent.Cell(row, c); });
         if (!entering) {
             return Outcome::Empty;
         }
-        Exchange(*row, *entering, !rise);
+        Exchange(row, *entering, !rise);
         ranks_ = ScaledRanksOf(*this);
         if (InfeasibleRow(*this)) {
             return hopeless && hopeless(ranks_, det_) ? Outcome::Hopeless : Outcome::Bounded;
@@ -657,9 +663,9 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
         det_ = -det_;
     }
     row_[leaving] = std::nullopt;
-    atHigh_[leaving] = leavesHigh;
+    atHigh_[leaving] = leavesHigh ? 1 : 0;
     row_[entering] = row;
-    atHigh_[entering] = false;
+    atHigh_[entering] = 0;
     basic_[row] = entering;
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -100,7 +101,7 @@ public:
     const Num& Rhs(std::size_t row) const { return Cell(row, columns_.size()); }
     const Num& ReducedCost(std::size_t rank, std::size_t column) const { return Cell(rows_ + rank, column); }
     const Num& NonbasicValue(std::size_t column) const;
-    bool AtHigh(std::size_t column) const { return atHigh_[column]; }
+    bool AtHigh(std::size_t column) const { return atHigh_[column] != 0; }
     const Num& Low(std::size_t column) const { return columns_[column].low; }
     const std::optional<Num>& High(std::size_t column) const { return columns_[column].high; }
 
@@ -126,7 +127,7 @@ private:
     std::vector<Num> cells_;                      // rows_ constraint rows, then kRanks reduced-cost rows
     std::vector<std::size_t> basic_;              // per row: its basic column
     std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
-    std::vector<bool> atHigh_;                    // per column, when not basic
+    std::vector<std::uint8_t> atHigh_;            // per column, when not basic: 1 at its upper bound
     Num det_ = 1;
 };
 
@@ -162,7 +163,7 @@ public:
     std::size_t BasicOf(std::size_t row) const { return basic_[row]; }
     const Num& Rhs(std::size_t row) const { return rhs_[row]; }
     Num ReducedCost(std::size_t rank, std::size_t column) const;
-    bool AtHigh(std::size_t column) const { return atHigh_[column]; }
+    bool AtHigh(std::size_t column) const { return atHigh_[column] != 0; }
     const Num& Low(std::size_t column) const { return column == column_ ? low_ : parent_->Low(column); }
     const std::optional<Num>& High(std::size_t column) const
     {
@@ -189,7 +190,7 @@ private:
     std::optional<Num> high_;
     std::vector<std::size_t> basic_;
     std::vector<std::optional<std::size_t>> row_;
-    std::vector<bool> atHigh_;
+    std::vector<std::uint8_t> atHigh_; // as the relaxation's: bytes, which read faster than bits
     std::vector<Num> rhs_;
     std::optional<Pivot> pivot_;
     RanksOn<Num> ranks_{};
