@@ -413,6 +413,7 @@ template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
     }
 
     if (blocking == entering) {
+        ranks_.reset();
         const Num span = (*in.high - in.low) * direction;
         for (std::size_t row = 0; row < rows_; ++row) {
             MutableCell(row, columns_.size()) -= Cell(row, entering) * span;
@@ -427,6 +428,7 @@ template <typename Num> bool Relaxation<Num>::Step(std::size_t entering)
 
 template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
 {
+    ranks_.reset();
     // Re-express the right-hand side for the new set of non-basic values
     // (the entering column leaves its bound, the leaving one takes one),
     // then pivot.
@@ -518,9 +520,12 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
     }
 }
 
-template <typename Num> RanksOn<Num> Relaxation<Num>::ScaledRanks() const
+template <typename Num> const RanksOn<Num>& Relaxation<Num>::ScaledRanks() const
 {
-    return ScaledRanksOf(*this);
+    if (!ranks_) {
+        ranks_ = ScaledRanksOf(*this);
+    }
+    return *ranks_;
 }
 
 template <typename Num> std::optional<std::size_t> Relaxation<Num>::Fractional() const
@@ -597,13 +602,23 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         if (!entering) {
             return Outcome::Empty;
         }
+        // The point moves along the entering column alone, until the leaving
+        // one comes to its bound: by (bound * det - Rhs) / -pivot units, each
+        // changing the ranks by the entering column's reduced costs. Over
+        // the new determinant, |pivot|, that is one pivot step of each rank.
+        const Num pivot = parent.Cell(row, *entering);
+        const Num gap = (rise ? Low(column) : *High(column)) * parent.Det() - parent.Rhs(row);
+        const RanksOn<Num>& before = parent.ScaledRanks();
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            const Num after = PivotStep(before[rank], pivot, parent.ReducedCost(rank, *entering), gap, parent.Det());
+            ranks_[rank] = pivot < 0 ? -after : after;
+        }
         Exchange(row, *entering, !rise);
-        ranks_ = ScaledRanksOf(*this);
         if (InfeasibleRow(*this)) {
             return hopeless && hopeless(ranks_, det_) ? Outcome::Hopeless : Outcome::Bounded;
         }
     } else {
-        ranks_ = ScaledRanksOf(*this);
+        ranks_ = parent.ScaledRanks(); // the parent's point keeps the narrowed bound
     }
     // Feasible after the pivot, the child is solved. The parent is optimal,
     // and the dual simplex's choice of entering column (the least ratio of

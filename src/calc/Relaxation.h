@@ -76,8 +76,8 @@ public:
     Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots,
                     const HopelessRanks<Num>& hopeless = {});
 
-    // The optimum's ranks times Det().
-    RanksOn<Num> ScaledRanks() const;
+    // The optimum's ranks times Det(), worked out when first asked for.
+    const RanksOn<Num>& ScaledRanks() const;
     const Num& Det() const { return det_; }
 
     // The column that must be whole but is not at the optimum: the highest
@@ -129,6 +129,7 @@ private:
     std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
     std::vector<std::uint8_t> atHigh_;            // per column, when not basic: 1 at its upper bound
     Num det_ = 1;
+    mutable std::optional<RanksOn<Num>> ranks_; // ScaledRanks, once asked for; cleared as the point moves
 };
 
 // The first pivot of narrowing a basic column of a solved relaxation, as
