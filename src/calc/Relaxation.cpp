@@ -88,8 +88,11 @@ template <typename View> std::optional<std::size_t> PrimalEntering(const View& v
 template <typename View> bool Outside(const View& view, std::size_t row)
 {
     const std::size_t basic = view.BasicOf(row);
+    const auto& rhs = view.Rhs(row);
+    const auto& low = view.Low(basic);
     const auto& high = view.High(basic);
-    return view.Rhs(row) < view.Low(basic) * view.Det() || (high && view.Rhs(row) > *high * view.Det());
+    // Most lower bounds are zero, and most columns have no upper one.
+    return (low == 0 ? rhs < 0 : rhs < low * view.Det()) || (high && rhs > *high * view.Det());
 }
 
 // The row of the lowest-numbered basic column outside its bounds.
@@ -123,22 +126,24 @@ std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry
 {
     using Num = std::remove_cvref_t<decltype(view.Det())>;
     std::optional<std::size_t> entering;
-    Num enteringDirection = 0;
+    bool enteringFalls = false;
     Num enteringCoefficient = 0;
+    // The directions are signs: negating stands for multiplying by them.
+    const auto times = [](bool falls, const Num& value) { return falls ? -value : value; };
     for (std::size_t c = 0; c < view.Columns().size(); ++c) {
         if (view.RowOf(c) || !CanMove(view, c)) {
             continue;
         }
-        const int direction = view.AtHigh(c) ? -1 : 1;
-        const Num coefficient = entry(c) * direction;
-        if (coefficient == 0 || (coefficient < 0) != rise) {
-            continue;
+        const bool falls = view.AtHigh(c);
+        const Num& raw = entry(c);
+        if (raw == 0 || ((raw < 0) != falls) != rise) {
+            continue; // the coefficient, entry times direction, is zero or of the wrong sign
         }
-        const Num magnitude = coefficient < 0 ? -coefficient : coefficient;
+        const Num magnitude = raw < 0 ? -raw : raw;
         if (!entering ||
-            RateBelow(view, c, Num(direction) * enteringCoefficient, *entering, enteringDirection * magnitude)) {
+            RateBelow(view, c, times(falls, enteringCoefficient), *entering, times(enteringFalls, magnitude))) {
             entering = c;
-            enteringDirection = Num(direction);
+            enteringFalls = falls;
             enteringCoefficient = magnitude;
         }
     }
