@@ -618,13 +618,14 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     const std::size_t width = residues.width;
     // On packed costs where they fit, on ranks otherwise: the same search,
     // the same path.
-    // Each settled element's cost in ranks, from its predecessor's.
     const std::optional<PackedCosts> packed =
         costs == GroupCosts::PackedWhereTheyFit ? PackedCosts::Of(moves, residues.order) : std::nullopt;
     std::vector<RanksOn<Num>> ranked;
+    ranked.reserve(moves.size());
     for (const Move<Num>& move : moves) {
         ranked.push_back(move.cost);
     }
+    // Each settled element's cost in ranks, from its predecessor's.
     thread_local std::vector<RanksOn<Num>> ranks;
     const auto settled = [&](std::size_t slot, std::size_t from, std::size_t via) {
         ranks[slot] = from == slot ? RanksOn<Num>{} : Plus(ranks[from], ranked[via]);

@@ -582,21 +582,13 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         return Outcome::Empty;
     }
     const std::size_t rows = parent.Rows();
-    const std::size_t columns = parent.Columns().size();
     basic_.resize(rows);
     rhs_.resize(rows);
     for (std::size_t r = 0; r < rows; ++r) {
         basic_[r] = parent.BasicOf(r);
         rhs_[r] = parent.Rhs(r);
     }
-    row_.resize(columns);
-    atHigh_.resize(columns);
-    for (std::size_t c = 0; c < columns; ++c) {
-        row_[c] = parent.RowOf(c);
-        atHigh_[c] = parent.AtHigh(c) ? 1 : 0;
-    }
     det_ = parent.Det();
-    pivot_.reset();
     // The dual simplex's pivot, chosen as Relaxation::Narrow chooses it: the
     // parent keeps every bound, so only the narrowed column's row can be
     // the one outside them.
@@ -637,23 +629,6 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     return Outcome::Solved;
 }
 
-template <typename Num> Num NarrowingTrial<Num>::ReducedCost(std::size_t rank, std::size_t column) const
-{
-    const Num& before = parent_->ReducedCost(rank, column);
-    if (!pivot_) {
-        return before;
-    }
-    // As Relaxation::Pivot takes the reduced-cost rows.
-    const Pivot& pivot = *pivot_;
-    const Num& factor = parent_->ReducedCost(rank, pivot.entering);
-    const Num& entry = parent_->Cell(pivot.row, column);
-    Num after = before;
-    if ((factor != 0 || pivot.value != pivot.det) && (before != 0 || (factor != 0 && entry != 0))) {
-        after = PivotStep(before, pivot.value, factor, entry, pivot.det);
-    }
-    return pivot.value < 0 ? -after : after;
-}
-
 template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
 {
     const Relaxation<Num>& parent = *parent_;
@@ -661,11 +636,12 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     // The right-hand side for the new non-basic values (the entering column
     // leaves its bound, the leaving one takes one), then the pivot on the
     // right-hand side, as Relaxation::Exchange and Relaxation::Pivot take
-    // them on the whole tableau; a reduced cost is pivoted when it is read.
+    // them on the whole tableau.
     const std::size_t leaving = basic_[row];
-    const Num from = NonbasicValueOf(*this, entering);
-    for (std::size_t r = 0; r < rows; ++r) {
-        rhs_[r] += parent.Cell(r, entering) * from;
+    if (const Num& from = NonbasicValueOf(*this, entering); from != 0) {
+        for (std::size_t r = 0; r < rows; ++r) {
+            rhs_[r] += parent.Cell(r, entering) * from;
+        }
     }
     rhs_[row] -= (leavesHigh ? *High(leaving) : Low(leaving)) * det_;
     const Num pivot = parent.Cell(row, entering);
@@ -674,7 +650,6 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
             rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], det_);
         }
     }
-    pivot_ = Pivot{row, entering, pivot, det_};
     det_ = pivot;
     if (det_ < 0) {
         for (Num& value : rhs_) {
@@ -682,10 +657,6 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
         }
         det_ = -det_;
     }
-    row_[leaving] = std::nullopt;
-    atHigh_[leaving] = leavesHigh ? 1 : 0;
-    row_[entering] = row;
-    atHigh_[entering] = 0;
     basic_[row] = entering;
 }
 

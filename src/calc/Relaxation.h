@@ -134,10 +134,10 @@ private:
 
 // The first pivot of narrowing a basic column of a solved relaxation, as
 // Relaxation::Narrow takes it, and what it tells of the child: that pivot
-// is taken on the right-hand side, and on a reduced cost only when one is
-// read, from the parent's tableau, without copying it. Choosing a branch tries each
-// fractional count both ways and keeps two children at most; a trial spares
-// the tableaus of the others. One trial object serves any number of trials.
+// is taken on the right-hand side alone, reading the parent's tableau
+// without copying it. Choosing a branch tries each fractional count both
+// ways and keeps two children at most; a trial spares the tableaus of the
+// others. One trial object serves any number of trials.
 template <typename Num> class NarrowingTrial {
 public:
     enum class Outcome {
@@ -157,14 +157,19 @@ public:
     const RanksOn<Num>& ScaledRanks() const { return ranks_; }
     const Num& Det() const { return det_; }
 
-    // What the simplex's choices read, as on a relaxation.
+    // What the simplex's choices read, as on a relaxation. The basis's rows
+    // and right-hand side are the trial's own; which row a column is basic
+    // in, which bound a non-basic one sits at and the reduced costs are the
+    // parent's, as they stand before the pivot, which is all the choice of
+    // the pivot reads (after it, only whether a row is outside its bounds
+    // is asked).
     std::size_t Rows() const { return parent_->Rows(); }
     const std::vector<Column<Num>>& Columns() const { return parent_->Columns(); }
-    std::optional<std::size_t> RowOf(std::size_t column) const { return row_[column]; }
     std::size_t BasicOf(std::size_t row) const { return basic_[row]; }
     const Num& Rhs(std::size_t row) const { return rhs_[row]; }
-    Num ReducedCost(std::size_t rank, std::size_t column) const;
-    bool AtHigh(std::size_t column) const { return atHigh_[column] != 0; }
+    std::optional<std::size_t> RowOf(std::size_t column) const { return parent_->RowOf(column); }
+    bool AtHigh(std::size_t column) const { return parent_->AtHigh(column); }
+    const Num& ReducedCost(std::size_t rank, std::size_t column) const { return parent_->ReducedCost(rank, column); }
     const Num& Low(std::size_t column) const { return column == column_ ? low_ : parent_->Low(column); }
     const std::optional<Num>& High(std::size_t column) const
     {
@@ -172,17 +177,8 @@ public:
     }
 
 private:
-    // The pivot taken: its row and entering column, the pivot itself and
-    // the determinant before it.
-    struct Pivot {
-        std::size_t row = 0;
-        std::size_t entering = 0;
-        Num value;
-        Num det;
-    };
-
     // The pivot that makes `entering` basic in `row`, as Relaxation::Exchange
-    // takes it, on the right-hand side and the basis.
+    // takes it, on the right-hand side and the basis's rows.
     void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
 
     const Relaxation<Num>* parent_ = nullptr;
@@ -190,10 +186,7 @@ private:
     Num low_;
     std::optional<Num> high_;
     std::vector<std::size_t> basic_;
-    std::vector<std::optional<std::size_t>> row_;
-    std::vector<std::uint8_t> atHigh_; // as the relaxation's: bytes, which read faster than bits
     std::vector<Num> rhs_;
-    std::optional<Pivot> pivot_;
     RanksOn<Num> ranks_{};
     Num det_ = 1;
 };
