@@ -18,8 +18,9 @@
 // it is cyclic, as it mostly is, one weighted sum of the residues modulo D
 // numbers its elements 0..D-1 and a move adds a fixed amount to that number:
 // the search then needs no table at all. A group of two factors is told
-// apart by a pair of such sums, the key of a flat open-address table; any
-// other by its residues in such a table. Each way Dijkstra's heap holds
+// apart by a pair of such sums, which number it as two digits; any other by
+// the residues of the rows that must come out whole, digits of a
+// triangular basis of the lattice they span. Each way Dijkstra's heap holds
 // element numbers, so nothing is allocated per element.
 
 namespace vendrel::calc {
@@ -417,61 +418,165 @@ inline PackedCosts::Cost Plus(const PackedCosts::Cost& cost, const PackedCosts::
     return {cost[0] + move[0], cost[1] + move[1]};
 }
 
-// The elements reached so far, keyed by their residues.
-class ReachedTable {
+// The group that the residues of some rows alone make (the rows that must
+// come out whole: elements that differ only in the others are one element
+// here), its elements numbered. The residue vectors its columns generate,
+// with D times each unit vector, form a lattice, reduced to a triangular
+// basis b(1), ..., b(k) whose diagonal entries h(i) divide D. Every
+// element is then c(1) b(1) + ... + c(k) b(k) modulo D for one c(i) below
+// R(i) = D / h(i) (they are R(1) ... R(k) = D^k / h(1) ... h(k) in number,
+// all of the group), and the coordinates with R(i) > 1, taken as digits,
+// number it. A digit that passes its radix carries: R(i) b(i) has entries
+// up to i that are multiples of D, so it is a combination of the later
+// basis vectors. (The pair of sums above is this lattice on two sums.)
+class LatticeGroup {
 public:
-    ReachedTable(std::size_t width, std::size_t order) : width_(width)
-    {
-        std::size_t capacity = 16;
-        while (capacity < 2 * order + 2) {
-            capacity *= 2;
-        }
-        mask_ = capacity - 1;
-        keys_.assign(capacity * width_, 0);
-        filled_.assign(capacity, false);
-    }
+    using Digits = std::vector<std::int64_t>;
 
-    std::size_t Capacity() const { return mask_ + 1; }
-
-    // The slot of `key`, claimed if new. Inlined, as ShortestPath is, into
-    // the search's innermost loop.
-    [[gnu::always_inline]] std::size_t Find(const Residue* key)
+    LatticeGroup(const Residues& residues, std::vector<std::size_t> rows)
+        : order_(residues.order), rows_(std::move(rows)),
+          basis_(rows_.size(), std::vector<std::int64_t>(rows_.size(), 0))
     {
-        std::uint64_t hash = 1469598103934665603ULL;
-        for (std::size_t i = 0; i < width_; ++i) {
-            hash = (hash ^ key[i]) * 1099511628211ULL;
+        const std::size_t k = rows_.size();
+        for (std::size_t i = 0; i < k; ++i) {
+            basis_[i][i] = order_;
         }
-        for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-            if (!filled_[slot]) {
-                filled_[slot] = true;
-                std::copy(key, key + width_, &keys_[slot * width_]);
-                return slot;
-            }
-            if (Same(key, &keys_[slot * width_])) {
-                return slot;
+        for (std::size_t c = 0; c < residues.Spanning(); ++c) {
+            Insert(Kept(residues.Column(c)));
+        }
+        for (std::size_t i = 0; i < k; ++i) {
+            if (basis_[i][i] != order_) {
+                digits_.push_back(i);
+                radix_.push_back(order_ / basis_[i][i]);
             }
         }
+        weight_.assign(digits_.size(), 0);
+        std::int64_t weight = 1;
+        for (std::size_t d = digits_.size(); d-- > 0;) {
+            weight_[d] = weight;
+            weight *= radix_[d];
+        }
+        size_ = static_cast<std::size_t>(weight);
+        for (const std::size_t i : digits_) {
+            std::vector<std::int64_t> wrapped(k, 0);
+            for (std::size_t j = i + 1; j < k; ++j) {
+                wrapped[j] = Mod(order_ / basis_[i][i] * basis_[i][j], order_);
+            }
+            carry_.push_back(*DigitsOf(std::move(wrapped)));
+        }
     }
 
-    const Residue* Key(std::size_t slot) const { return &keys_[slot * width_]; }
+    std::size_t Size() const { return size_; }
+    std::size_t Width() const { return digits_.size(); }
+
+    // The digits of the element whose residues (all rows) are `residues`;
+    // none when it is not in the group.
+    std::optional<Digits> Of(const Residue* residues) const { return DigitsOf(Kept(residues)); }
+
+    std::size_t NumberOf(const Digits& digits) const
+    {
+        std::size_t number = 0;
+        for (std::size_t d = 0; d < digits.size(); ++d) {
+            number += static_cast<std::size_t>(digits[d] * weight_[d]);
+        }
+        return number;
+    }
+
+    void DigitsOfNumber(std::size_t number, Digits& into) const
+    {
+        for (std::size_t d = 0; d < into.size(); ++d) {
+            const auto weight = static_cast<std::size_t>(weight_[d]);
+            into[d] = static_cast<std::int64_t>(number / weight);
+            number %= weight;
+        }
+    }
+
+    // The number of the element `at` moved by `step`; `sum` is scratch.
+    std::size_t Next(const Digits& at, const Digits& step, Digits& sum) const
+    {
+        for (std::size_t d = 0; d < at.size(); ++d) {
+            sum[d] = at[d] + step[d];
+        }
+        std::size_t number = 0;
+        for (std::size_t d = 0; d < at.size(); ++d) {
+            while (sum[d] >= radix_[d]) {
+                sum[d] -= radix_[d];
+                for (std::size_t later = d + 1; later < at.size(); ++later) {
+                    sum[later] += carry_[d][later];
+                }
+            }
+            number += static_cast<std::size_t>(sum[d] * weight_[d]);
+        }
+        return number;
+    }
 
 private:
-    // Keys are a dozen residues at most: compared in place, which the
-    // library's comparison, a call per probe, is not.
-    [[gnu::always_inline]] bool Same(const Residue* a, const Residue* b) const
+    std::vector<std::int64_t> Kept(const Residue* residues) const
     {
-        for (std::size_t i = 0; i < width_; ++i) {
-            if (a[i] != b[i]) {
-                return false;
-            }
+        std::vector<std::int64_t> kept(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            kept[i] = residues[rows_[i]];
         }
-        return true;
+        return kept;
     }
 
-    std::size_t width_;
-    std::size_t mask_ = 0;
-    std::vector<Residue> keys_;
-    std::vector<bool> filled_;
+    // Adds `v` to the lattice: at each of its non-zero entries in turn, the
+    // basis row and `v` are turned, by Euclid's unimodular steps, into a
+    // row with the two entries' greatest common divisor there and a `v`
+    // with a zero there. Entries are kept below D (D times a unit vector is
+    // in the lattice).
+    void Insert(std::vector<std::int64_t> v)
+    {
+        const std::size_t k = rows_.size();
+        for (std::size_t i = 0; i < k; ++i) {
+            v[i] = Mod(v[i], order_);
+            if (v[i] == 0) {
+                continue;
+            }
+            std::vector<std::int64_t>& row = basis_[i];
+            const auto [g, s, t] = Euclid(row[i], v[i]);
+            const std::int64_t rowScale = row[i] / g;
+            const std::int64_t vScale = v[i] / g;
+            for (std::size_t j = i; j < k; ++j) {
+                const std::int64_t combined = Mod(s * row[j] + t * v[j], order_);
+                v[j] = Mod(rowScale * v[j] - vScale * row[j], order_);
+                row[j] = combined;
+            }
+            row[i] = g;
+        }
+    }
+
+    // The digits of the vector `x` of kept residues, by the triangular
+    // basis; none when `x` is not in the lattice.
+    std::optional<Digits> DigitsOf(std::vector<std::int64_t> x) const
+    {
+        const std::size_t k = rows_.size();
+        Digits digits;
+        digits.reserve(digits_.size());
+        for (std::size_t i = 0; i < k; ++i) {
+            x[i] = Mod(x[i], order_);
+            if (x[i] % basis_[i][i] != 0) {
+                return std::nullopt;
+            }
+            const std::int64_t at = x[i] / basis_[i][i];
+            if (basis_[i][i] != order_) {
+                digits.push_back(at);
+            }
+            for (std::size_t j = i; j < k; ++j) {
+                x[j] = Mod(x[j] - at * basis_[i][j], order_);
+            }
+        }
+        return digits;
+    }
+
+    std::int64_t order_;
+    std::vector<std::size_t> rows_;
+    std::vector<std::vector<std::int64_t>> basis_; // upper triangular, entries below D
+    std::vector<std::size_t> digits_;              // the coordinates with R(i) > 1
+    std::vector<std::int64_t> radix_;              // per digit: R(i)
+    std::vector<std::int64_t> weight_;             // per digit: its weight in the number
+    std::vector<Digits> carry_;                    // per digit: what passing R(i) adds to the later digits
+    std::size_t size_ = 0;
 };
 
 template <typename Num> struct Path {
@@ -669,7 +774,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         return static_cast<Residue>(sum >= order ? sum - order : sum);
     };
     std::optional<PairGroup> pair;
-    if (numbering != GroupNumbering::Table) {
+    if (numbering != GroupNumbering::Lattice) {
         pair = PairGroup::Find(residues, images);
     }
     if (pair) {
@@ -706,36 +811,39 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
             },
             [&](std::size_t slot) { return residues.Reaches(&all[slot * width]); });
     }
-    // Keyed by the rows that must come out whole only: elements that differ
-    // in the other rows alone are one element here.
+    // The rows that must come out whole only: elements that differ in the
+    // other rows alone are one element here.
     std::vector<std::size_t> kept;
     for (std::size_t row = 0; row < width; ++row) {
         if (residues.whole[row]) {
             kept.push_back(row);
         }
     }
-    ReachedTable table(kept.size(), static_cast<std::size_t>(residues.order));
-    std::vector<Residue> next(kept.size(), 0);
-    const std::size_t origin = table.Find(next.data());
+    const LatticeGroup lattice(residues, std::move(kept));
+    std::vector<LatticeGroup::Digits> steps;
+    steps.reserve(moves.size());
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        steps.push_back(*lattice.Of(residues.Step(m))); // a move's residues are the group's
+    }
+    // The target's number; Size(), which no element has, when the target
+    // is not in the group.
+    const std::optional<LatticeGroup::Digits> target = lattice.Of(residues.target.data());
+    const std::size_t goal = target ? lattice.NumberOf(*target) : lattice.Size();
+    // The element last asked about, as digits: the search asks about one
+    // element for every move in turn.
+    std::size_t asked = lattice.Size();
+    LatticeGroup::Digits here(lattice.Width());
+    LatticeGroup::Digits sum(lattice.Width());
     return search(
-        table.Capacity(), origin,
+        lattice.Size(), 0,
         [&](std::size_t slot, std::size_t m) {
-            const Residue* here = table.Key(slot);
-            const Residue* step = residues.Step(m);
-            for (std::size_t k = 0; k < kept.size(); ++k) {
-                next[k] = add(here[k], step[kept[k]]);
+            if (slot != asked) {
+                asked = slot;
+                lattice.DigitsOfNumber(slot, here);
             }
-            return table.Find(next.data());
+            return lattice.Next(here, steps[m], sum);
         },
-        [&](std::size_t slot) {
-            const Residue* here = table.Key(slot);
-            for (std::size_t k = 0; k < kept.size(); ++k) {
-                if (here[k] != residues.target[kept[k]]) {
-                    return false;
-                }
-            }
-            return true;
-        });
+        [&](std::size_t slot) { return slot == goal; });
 }
 
 } // namespace

@@ -33,10 +33,11 @@ template <typename Num> struct GroupSolution {
 template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& extra)>;
 
 // How the search tells the group's elements apart: as numbers 0..D-1 when
-// the group is cyclic, by a pair of numbers when it has two factors, by a
-// table of residues otherwise. `Best` takes the first that applies; the
-// others skip the ones before them (the tests compare all three).
-enum class GroupNumbering { Best, PairOrTable, Table };
+// the group is cyclic, by a pair of numbers when it has two factors, by the
+// digits of a lattice of the residues of the rows that must come out whole
+// otherwise. `Best` takes the first that applies; the others skip the ones
+// before them (the tests compare all three).
+enum class GroupNumbering { Best, PairOrLattice, Lattice };
 
 // How the search adds and compares costs: packed into two machine words
 // where every cost it meets fits (the same order, far faster), or rank by

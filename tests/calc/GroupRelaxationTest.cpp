@@ -59,19 +59,20 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
 }
 
 // The group's elements told apart three ways (as numbers when the group is
-// cyclic, by pairs of numbers, by a table of residues), costs packed into
-// machine words or added rank by rank: at the root and at nodes down a
-// random branch of random programs, every way must agree with the table on
-// ranks on whether a whole point exists and on the least extra cost of
-// reaching one, and packed costs must find the very path ranked ones find.
+// cyclic, by pairs of numbers, by the digits of a lattice of the residues
+// of the rows that must be whole), costs packed into machine words or added
+// rank by rank: at the root and at nodes down a random branch of random
+// programs, every way must agree with the lattice on ranks on whether a
+// whole point exists and on the least extra cost of reaching one, and
+// packed costs must find the very path ranked ones find.
 TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
 {
     using vendrel::calc::GroupCosts;
     ForNodesDownRandomBranches(20261216, 20000, [](const Relaxation<Wide>& relaxation, const std::string& where, bool) {
-        const auto reference = SolveGroup<Wide>(relaxation, GroupNumbering::Table, {}, nullptr, GroupCosts::Ranked);
+        const auto reference = SolveGroup<Wide>(relaxation, GroupNumbering::Lattice, {}, nullptr, GroupCosts::Ranked);
         ASSERT_TRUE(reference) << where;
         for (const GroupNumbering numbering :
-             {GroupNumbering::Best, GroupNumbering::PairOrTable, GroupNumbering::Table}) {
+             {GroupNumbering::Best, GroupNumbering::PairOrLattice, GroupNumbering::Lattice}) {
             const auto packed = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::PackedWhereTheyFit);
             const auto ranked = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::Ranked);
             const std::string way = where + ", numbering " + std::to_string(static_cast<int>(numbering));
