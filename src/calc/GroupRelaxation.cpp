@@ -580,6 +580,7 @@ private:
 };
 
 template <typename Num> struct Path {
+    // cppcheck-suppress unusedStructMember ; read where a path is remembered and where it moves the point
     std::vector<std::size_t> moves;
     RanksOn<Num> cost{};
     bool hopeless = false; // stopped at a hopeless cost: no moves, and the goal costs at least `cost`
