@@ -368,7 +368,15 @@ public:
         Exact size = 0; // what the word's ranks so far reach: Σ D·A(s)·W(s)
         Exact next = 1; // the weight of the next rank up in the same word
         for (std::size_t rank = kRanks; rank-- > 0;) {
+            if (largest[rank] >= limit) {
+                return std::nullopt; // fits no word (and D times it could outgrow the exact type)
+            }
             const Exact reach = Exact(order) * largest[rank];
+            if (reach >= limit) {
+                return std::nullopt;
+            }
+            // Below 2^126 and 2^128 (each word's size is below 2^126), so
+            // neither product below outgrows the exact type.
             if (word == kWords || size + reach * next >= limit) {
                 if (word == 0) {
                     return std::nullopt;
