@@ -453,7 +453,7 @@ template <typename Num> void Relaxation<Num>::Exchange(std::size_t row, std::siz
 
 template <typename Num>
 typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, bool raiseLow, const Num& bound,
-                                                           std::size_t maxPivots, const HopelessRanks<Num>& hopeless)
+                                                           std::size_t maxPivots)
 {
     if (!row_[column]) {
         throw std::logic_error("narrowing a non-basic column");
@@ -474,9 +474,6 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
         const std::optional<std::size_t> row = InfeasibleRow(*this);
         if (!row) {
             return Narrowed::Solved;
-        }
-        if (pivots > 0 && hopeless && hopeless(ScaledRanks(), det_)) {
-            return Narrowed::Hopeless;
         }
         if (pivots == maxPivots) {
             return Narrowed::GaveUp;

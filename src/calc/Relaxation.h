@@ -69,12 +69,9 @@ public:
     // onto them. A child node of the search costs a few pivots this way
     // instead of a whole solve. Says Empty when no point keeps the bounds;
     // after `maxPivots` pivots it gives up, and the relaxation is then to be
-    // built afresh. The ranks of the basis only rise from pivot to pivot
-    // (each keeps the reduced costs optimal), so with `hopeless` it stops
-    // as soon as they leave no hope, wherever the bounds would take them.
-    enum class Narrowed { Solved, Empty, GaveUp, Hopeless };
-    Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots,
-                    const HopelessRanks<Num>& hopeless = {});
+    // built afresh.
+    enum class Narrowed { Solved, Empty, GaveUp };
+    Narrowed Narrow(std::size_t column, bool raiseLow, const Num& bound, std::size_t maxPivots);
 
     // The optimum's ranks times Det(), worked out when first asked for.
     const RanksOn<Num>& ScaledRanks() const;

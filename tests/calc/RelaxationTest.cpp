@@ -227,12 +227,11 @@ TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
         << "every outcome met";
 }
 
-// A narrowing, or a trial, told when ranks leave no hope may stop before
-// its end only because the ranks of its bases only rise: whatever it calls
-// hopeless, narrowing to the end finds empty or hopeless too, and what it
-// solves is what narrowing to the end solves. Hope here: ranks below the
-// parent's with a little added to one rank.
-TEST(Relaxation, NarrowingStopsForNoHopeOnlyWhereItsEndHasNone)
+// A trial told when ranks leave no hope may stop before its end only
+// because the ranks of its bases only rise: whatever it calls hopeless,
+// narrowing to the end finds empty or hopeless too. Hope here: ranks below
+// the parent's with a little added to one rank.
+TEST(Relaxation, ATrialStopsForNoHopeOnlyWhereItsEndHasNone)
 {
     using Outcome = NarrowingTrial<Wide>::Outcome;
     using Narrowed = Relaxation<Wide>::Narrowed;
@@ -251,20 +250,12 @@ TEST(Relaxation, NarrowingStopsForNoHopeOnlyWhereItsEndHasNone)
             whole.Solve();
         }
         const bool endHopeless = end == Narrowed::Empty || hopeless(whole.ScaledRanks(), whole.Det());
-        Relaxation<Wide> stopping = parent;
-        const Narrowed narrowed = stopping.Narrow(c, up, bound, 1000, hopeless);
-        const Outcome outcome = trial.Run(parent, c, up, bound, hopeless);
-        if (narrowed == Narrowed::Hopeless || outcome == Outcome::Hopeless) {
+        if (trial.Run(parent, c, up, bound, hopeless) == Outcome::Hopeless) {
             stopped = true;
             EXPECT_TRUE(endHopeless) << "run " << run << ", column " << c;
         }
-        if (narrowed == Narrowed::Solved) {
-            stopping.Solve();
-            EXPECT_TRUE(end == Narrowed::Solved && stopping.ScaledRanks() == whole.ScaledRanks())
-                << "run " << run << ", column " << c;
-        }
     });
-    EXPECT_TRUE(stopped) << "some narrowing stopped for no hope";
+    EXPECT_TRUE(stopped) << "some trial stopped for no hope";
 }
 
 } // namespace
