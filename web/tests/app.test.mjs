@@ -9,7 +9,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { CHROMIUM_ARGS, SITE, start } from './browser.mjs';
+import { CHROMIUM_ARGS, SITE, settled, start } from './browser.mjs';
 import { serve } from '../serve.mjs';
 
 let site;
@@ -34,6 +34,7 @@ test('after one visit the page opens and computes offline', async () => {
   await page.context().setOffline(true);
   await page.goto(`${site.url}#plan&f=orb&l=4&n=1&p1=1000`);
   await page.waitForSelector('body[data-ready="true"]');
+  await settled(page);
   assert.match(await page.locator('#plan-summary').textContent(), /^Шары дракона, 4 уровень: нужно 1 шт\. Итого: /);
   await page.getByRole('tab', { name: 'Шары дракона' }).click();
   await page.getByRole('button', { name: 'РАСЧЕТ' }).click();

@@ -140,6 +140,7 @@ test('a changed address in an open page shows its plan', async () => {
   await page.evaluate(() => { location.hash = '#plan&f=stone&l=6&n=2&p1=530'; });
   await page.getByRole('tabpanel', { name: 'Планировщик' }).waitFor();
   await page.waitForFunction(() => document.getElementById('plan-level').value === '6');
+  await settled(page);
   assert.equal(await page.getByRole('radio', { name: 'Камни и яшма' }).isChecked(), true);
   assert.match(await page.locator('#plan-summary').textContent(), /^Камни и яшма, 6 уровень: нужно 2 шт\./);
 
