@@ -133,6 +133,7 @@ test('an open page keeps loading its own version\'s files after the next version
     await page.waitForSelector('body[data-ready="true"]');
     await page.getByRole('tab', { name: 'Планировщик' }).click();
     await page.locator('#plan-chart canvas').waitFor();
+    await settled(page);
     assert.match(await page.getByLabel('Итого').textContent(), /\d/);
     assert.deepEqual(failures, []);
   });

@@ -92,6 +92,7 @@ test('the copy buttons copy this plan\'s address and the command line\'s text', 
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, page.url());
   const friend = await site.open(new URL(copied).hash);
+  await settled(friend);
   assert.equal(await friend.getByLabel('Итого').textContent(), await page.getByLabel('Итого').textContent());
 });
 
