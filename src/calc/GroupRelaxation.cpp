@@ -778,10 +778,6 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                 return residues.Reaches(at.data());
             });
     }
-    const auto add = [order = residues.order](Residue a, Residue b) {
-        const std::int64_t sum = std::int64_t{a} + b;
-        return static_cast<Residue>(sum >= order ? sum - order : sum);
-    };
     std::optional<PairGroup> pair;
     if (numbering != GroupNumbering::Lattice) {
         pair = PairGroup::Find(residues, images);
@@ -797,6 +793,11 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         std::vector<Residue> all(order * width, 0);
         std::vector<std::uint8_t> known(order, 0);
         known[0] = 1;
+        // Two residues' sum, modulo the order.
+        const auto add = [modulus = residues.order](Residue a, Residue b) {
+            const std::int64_t sum = std::int64_t{a} + b;
+            return static_cast<Residue>(sum >= modulus ? sum - modulus : sum);
+        };
         // The element last asked about, as (i, j): the search asks about
         // one element for every move in turn.
         std::size_t asked = order;
