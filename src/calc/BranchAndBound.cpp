@@ -672,12 +672,21 @@ template <typename Search> auto WithWideThenExact(Search search)
 
 // Whether the root relaxation of a money program lacks nothing and pays at
 // most `budget`.
-template <typename Num> bool RelaxationAffordable(const MergeProgram& money, std::int64_t weight, std::int64_t budget)
+template <typename Num>
+RelaxedMoney RelaxationAffordable(const MergeProgram& money, std::int64_t weight, std::int64_t budget)
 {
     Relaxation<Num> relaxation(money, weight, NodeBounds<Num>{});
     relaxation.Solve();
     const RanksOn<Num> scaled = relaxation.ScaledRanks();
-    return scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
+    RelaxedMoney relaxed;
+    relaxed.mayBeAffordable =
+        scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
+    if (scaled[Invalid] == 0 && scaled[Missing] == 0) {
+        // The weighted rank is cost times the weight plus merges, which stay
+        // below the weight.
+        relaxed.money = ToExact(CeilOf(scaled[Weighted], relaxation.Det())) / Exact(weight);
+    }
+    return relaxed;
 }
 
 // Merge counts by each level's cheapest unit cost, from the top down.
@@ -776,7 +785,7 @@ std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::in
     });
 }
 
-bool MayBeAffordable(const MergeProgram& program, std::int64_t budget)
+RelaxedMoney RelaxedMoneyOf(const MergeProgram& program, std::int64_t budget)
 {
     const MergeProgram money = MoneyProgram(program);
     const std::int64_t weight = MergeWeight(money);

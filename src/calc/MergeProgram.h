@@ -64,9 +64,16 @@ std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, cons
 // are ignored: owned items cost nothing).
 std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::int64_t budget);
 
-// A quick test that never says no wrongly: false only when not even the
-// linear relaxation lacks nothing within `budget`, so that no plan can.
-bool MayBeAffordable(const MergeProgram& program, std::int64_t budget);
+// What the linear relaxation says of a program within `budget`: whether a
+// plan may pay at most it (a test that never says no wrongly: false only when
+// not even the relaxation lacks nothing within the budget, so that no plan
+// can), and the least money the relaxation pays, about to the coin (none
+// when it lacks items).
+struct RelaxedMoney {
+    bool mayBeAffordable = false;
+    std::optional<Exact> money;
+};
+RelaxedMoney RelaxedMoneyOf(const MergeProgram& program, std::int64_t budget);
 
 // The least money a plan of the program that lacks no item pays; none when
 // every plan lacks items.

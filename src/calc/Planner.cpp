@@ -1,5 +1,6 @@
 #include "vendrel/calc/Planner.h"
 
+#include "CountSearch.h"
 #include "MergeProgram.h"
 
 #include "vendrel/calc/OrbReport.h"
@@ -206,13 +207,6 @@ template <typename Fits> std::int64_t Halve(std::int64_t low, std::int64_t high,
     return low;
 }
 
-// The largest count in [0, high] for which `fits` holds, `fits` holding for
-// 0 and for every count below one that fits.
-template <typename Fits> std::int64_t LargestFitting(std::int64_t high, Fits fits)
-{
-    return fits(high) ? high : Halve(0, high, fits);
-}
-
 // The largest number of units some plan pays at most `budget` for. Paying
 // the least never costs less for more units (a plan for one unit more, less
 // what only that unit consumed, is a plan for the fewer), so the count is a
@@ -226,8 +220,8 @@ struct BudgetCount {
 BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
 {
     const auto program = [&](std::int64_t units) { return ProgramOf(request, perUnit, units, false); };
-    const std::int64_t bound =
-        LargestFitting(UnitCap(perUnit), [&](std::int64_t units) { return MayBeAffordable(program(units), budget); });
+    const std::int64_t bound = LargestRelaxedCount(
+        UnitCap(perUnit), budget, [&](std::int64_t units) { return RelaxedMoneyOf(program(units), budget); });
     BudgetCount best; // nothing fits: no merges
     const auto fits = [&](std::int64_t units) {
         const std::optional<MergeSolution> plan = AffordablePlan(program(units), budget);
