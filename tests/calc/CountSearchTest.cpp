@@ -108,7 +108,7 @@ TEST(CountSearch, FindsTheThresholdWhateverTheMoneySays)
     for (int trial = 0; trial < 3000; ++trial) {
         const std::vector<std::int64_t> edges = {0, 1, kCap - 1, kCap, anywhere(random) % 100};
         const std::int64_t threshold = trial < 5 ? edges[static_cast<std::size_t>(trial)] : anywhere(random);
-        const std::int64_t budget = static_cast<std::int64_t>(random() % std::uint64_t{kCap});
+        const auto budget = static_cast<std::int64_t>(random() % std::uint64_t{kCap});
         const Pieces pieces = RandomPieces(random);
         const std::uint64_t seed = random();
         const std::int64_t missingFrom = anywhere(random);
@@ -145,7 +145,7 @@ TEST(CountSearch, AStraightMoneyTakesAFewRelaxations)
     std::mt19937_64 random(7);
     for (int trial = 0; trial < 1000; ++trial) {
         const std::int64_t slope = 2 + static_cast<std::int64_t>(random() % (std::uint64_t{1} << 40U));
-        const std::int64_t budget = static_cast<std::int64_t>(random() % std::uint64_t{kCap});
+        const auto budget = static_cast<std::int64_t>(random() % std::uint64_t{kCap});
         const Pieces line{0, {0}, {slope}};
         // The largest count the line keeps within the budget.
         const std::int64_t threshold = std::min<std::int64_t>(kCap, budget / slope);
