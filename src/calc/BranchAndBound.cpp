@@ -671,7 +671,7 @@ template <typename Search> auto WithWideThenExact(Search search)
 }
 
 // Whether the root relaxation of a money program lacks nothing and pays at
-// most `budget`.
+// most `budget`, and what it pays.
 template <typename Num>
 RelaxedMoney RelaxationAffordable(const MergeProgram& money, std::int64_t weight, std::int64_t budget)
 {
