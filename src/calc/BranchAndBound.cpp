@@ -678,10 +678,10 @@ RelaxedMoney RelaxationAffordable(const MergeProgram& money, std::int64_t weight
     Relaxation<Num> relaxation(money, weight, NodeBounds<Num>{});
     relaxation.Solve();
     const RanksOn<Num> scaled = relaxation.ScaledRanks();
+    const bool valid = scaled[Invalid] == 0;
     RelaxedMoney relaxed;
-    relaxed.mayBeAffordable =
-        scaled[Invalid] == 0 && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
-    if (scaled[Invalid] == 0 && scaled[Missing] == 0) {
+    relaxed.mayBeAffordable = valid && MayImprove(scaled, relaxation.Det(), AffordableBelow(budget, weight));
+    if (valid && scaled[Missing] == 0) {
         // The weighted rank is cost times the weight plus merges, which stay
         // below the weight.
         relaxed.money = ToExact(CeilOf(scaled[Weighted], relaxation.Det())) / Exact(weight);
