@@ -2,6 +2,7 @@
 
 #include "vendrel/calc/Exact.h"
 
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <limits>
@@ -63,6 +64,17 @@ public:
     // beyond 128 bits throws.
     [[gnu::always_inline]] friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
     {
+        std::int64_t divisor = 0;
+#if defined(__wasm__)
+        // Most steps are of short figures: two products of 62 bits at most,
+        // whose difference fits in 64, by a positive 64-bit divisor. They
+        // take plain 64-bit arithmetic, where each checked 128-bit product
+        // below is several operations in WebAssembly. (The machine's own
+        // checked products are faster than the test.)
+        if (std::int64_t ab = 0, cd = 0; ShortProducts(a, b, c, d, 62, ab, cd) && Narrow(e, divisor) && divisor > 0) {
+            return {(ab - cd) / divisor};
+        }
+#endif
         Int128 ab = 0;
         Int128 cd = 0;
         Wide top;
@@ -72,7 +84,6 @@ public:
         // Most quotients are of 64-bit figures by a positive divisor, which
         // divide in one instruction here, where the call would not inline.
         std::int64_t narrowTop = 0;
-        std::int64_t divisor = 0;
         if (Narrow(top, narrowTop) && Narrow(e, divisor) && divisor > 0) {
             return {narrowTop / divisor};
         }
@@ -83,6 +94,12 @@ public:
     // or positive figure; on Exact where a product outgrows 128 bits.
     friend int CompareProducts(Wide a, Wide b, Wide c, Wide d)
     {
+#if defined(__wasm__)
+        // As in PivotStep, products short enough for 64 bits.
+        if (std::int64_t ab = 0, cd = 0; ShortProducts(a, b, c, d, 63, ab, cd)) {
+            return ab < cd ? -1 : int(ab > cd);
+        }
+#endif
         Int128 ab = 0;
         Int128 cd = 0;
         if (!Product(a, b, ab) || !Product(c, d, cd)) {
@@ -104,6 +121,16 @@ public:
         // Each of the three terms is below 2^64; their sum may not be.
         const UInt128 middle = UInt128{middle1} + middle2 + (low >> 32);
         return (UInt128{high} << 64) + (middle << 32) + (low & kLow);
+    }
+
+    // A bound on the length of x·y in bits, from the factors' lengths: its
+    // magnitude is below 2 to this power, so at most 63 it fits in 64 bits.
+    static constexpr int ProductBits(std::int64_t x, std::int64_t y)
+    {
+        const auto magnitude = [](std::int64_t value) {
+            return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        };
+        return 128 - std::countl_zero(magnitude(x)) - std::countl_zero(magnitude(y));
     }
 
     Exact ToExact() const
@@ -132,14 +159,14 @@ private:
         if (Narrow(a, x) && Narrow(b, y)) {
             // Two 64-bit factors: their product always fits in 128 bits.
 #if defined(__wasm__)
-            // Most often both fit in 32 bits, and the product is one 64-bit
-            // multiplication: checking a 64-bit product for overflow, as
-            // below, is a 128-bit multiplication here.
-            const auto fits32 = [](std::int64_t value) { return value == static_cast<std::int32_t>(value); };
-            product = fits32(x) && fits32(y) ? Int128{x * y}
-                                             : Signed(UnsignedProduct(static_cast<std::uint64_t>(Magnitude(x)),
-                                                                      static_cast<std::uint64_t>(Magnitude(y))),
-                                                      (x < 0) != (y < 0));
+            // Most often the product fits in 64 bits by the factors' lengths
+            // alone, and is one 64-bit multiplication: checking a 64-bit
+            // product for overflow, as below, is a 128-bit multiplication
+            // here.
+            product = ProductBits(x, y) <= 63 ? Int128{x * y}
+                                              : Signed(UnsignedProduct(static_cast<std::uint64_t>(Magnitude(x)),
+                                                                       static_cast<std::uint64_t>(Magnitude(y))),
+                                                       (x < 0) != (y < 0));
 #else
             // Most often it fits in 64, where it takes one instruction.
             std::int64_t narrow = 0;
@@ -149,6 +176,26 @@ private:
         }
         return WideProduct(a.value_, b.value_, product);
     }
+
+#if defined(__wasm__)
+    // a·b and c·d in `ab` and `cd` when the four are 64-bit figures and
+    // ProductBits puts both products within `bits` (63 at most): whether
+    // they are.
+    static bool ShortProducts(Wide a, Wide b, Wide c, Wide d, int bits, std::int64_t& ab, std::int64_t& cd)
+    {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        std::int64_t z = 0;
+        std::int64_t w = 0;
+        if (!Narrow(a, x) || !Narrow(b, y) || !Narrow(c, z) || !Narrow(d, w) || ProductBits(x, y) > bits ||
+            ProductBits(z, w) > bits) {
+            return false;
+        }
+        ab = x * y;
+        cd = z * w;
+        return true;
+    }
+#endif
 
     static UInt128 UnsignedProduct(std::uint64_t x, std::uint64_t y)
     {

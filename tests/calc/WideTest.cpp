@@ -85,6 +85,38 @@ TEST(Wide, ProductsOfHalvesAgreeWithTheMachines)
     }
 }
 
+// The WebAssembly build takes a product in 64 bits when ProductBits allows
+// it: the bound must hold for every pair of factors, at every length on
+// either side of a power of two and at the signed range's ends, and must
+// let most products through (factors of 31 bits and less).
+TEST(Wide, ProductBitsBoundTheProduct)
+{
+    std::vector<std::int64_t> factors = {0, kMax, kMin, kMin + 1};
+    for (int bit = 0; bit < 63; ++bit) {
+        const std::int64_t power = std::int64_t{1} << bit;
+        for (const std::int64_t value : {power - 1, power, power + 1}) {
+            factors.push_back(value);
+            factors.push_back(-value);
+        }
+    }
+    const auto powerOfTwo = [](int bits) {
+        Exact::Limbs limbs{};
+        limbs.at(static_cast<std::size_t>(bits / 64)) = std::uint64_t{1} << static_cast<unsigned>(bits % 64);
+        return Exact::FromMagnitude(limbs, false);
+    };
+    const auto magnitude = [](const Exact& value) { return value < 0 ? -value : value; };
+    for (const std::int64_t x : factors) {
+        for (const std::int64_t y : factors) {
+            const int bits = Wide::ProductBits(x, y);
+            ASSERT_TRUE(bits >= 0 && bits <= 128) << bits;
+            EXPECT_LT(magnitude(Exact(x) * Exact(y)), powerOfTwo(bits)) << x << " * " << y << " within " << bits;
+            if (magnitude(Exact(x)) < powerOfTwo(31) && magnitude(Exact(y)) < powerOfTwo(31)) {
+                EXPECT_LE(bits, 62) << x << " * " << y;
+            }
+        }
+    }
+}
+
 // Products at the edges of 128 bits: 2^127 is one past the highest value,
 // -2^127 the lowest.
 TEST(Wide, ProductsAtTheEdgeOf128Bits)
