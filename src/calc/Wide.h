@@ -144,8 +144,10 @@ private:
     // Whether the value fits in 64 bits, and the value so when it does. Most
     // figures do: their products and quotients then take one machine
     // instruction where 128-bit ones take a library call (always so in
-    // WebAssembly).
-    static bool Narrow(Wide value, std::int64_t& narrow)
+    // WebAssembly). Always inline: in WebAssembly a call would keep the
+    // caller's `narrow` in memory, and the plans at the node limit took a
+    // tenth longer so.
+    [[gnu::always_inline]] static bool Narrow(Wide value, std::int64_t& narrow)
     {
         narrow = static_cast<std::int64_t>(value.value_);
         return narrow == value.value_;
