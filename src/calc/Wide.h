@@ -183,7 +183,8 @@ private:
     // a·b and c·d in `ab` and `cd` when the four are 64-bit figures and
     // ProductBits puts both products within `bits` (63 at most): whether
     // they are. Always inline, as Narrow.
-    [[gnu::always_inline]] static bool ShortProducts(Wide a, Wide b, Wide c, Wide d, int bits, std::int64_t& ab, std::int64_t& cd)
+    [[gnu::always_inline]] static bool ShortProducts(Wide a, Wide b, Wide c, Wide d, int bits, std::int64_t& ab,
+                                                     std::int64_t& cd)
     {
         std::int64_t x = 0;
         std::int64_t y = 0;
