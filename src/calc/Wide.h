@@ -145,8 +145,7 @@ private:
     // figures do: their products and quotients then take one machine
     // instruction where 128-bit ones take a library call (always so in
     // WebAssembly). Always inline: in WebAssembly a call would keep the
-    // caller's `narrow` in memory, and the plans at the node limit took a
-    // tenth longer so.
+    // caller's `narrow` in memory rather than in a local.
     [[gnu::always_inline]] static bool Narrow(Wide value, std::int64_t& narrow)
     {
         narrow = static_cast<std::int64_t>(value.value_);
