@@ -127,10 +127,7 @@ public:
     // magnitude is below 2 to this power, so at most 63 it fits in 64 bits.
     static constexpr int ProductBits(std::int64_t x, std::int64_t y)
     {
-        const auto magnitude = [](std::int64_t value) {
-            return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        };
-        return 128 - std::countl_zero(magnitude(x)) - std::countl_zero(magnitude(y));
+        return 128 - std::countl_zero(Magnitude(x)) - std::countl_zero(Magnitude(y));
     }
 
     Exact ToExact() const
@@ -165,9 +162,7 @@ private:
             // product for overflow, as below, is a 128-bit multiplication
             // here.
             product = ProductBits(x, y) <= 63 ? Int128{x * y}
-                                              : Signed(UnsignedProduct(static_cast<std::uint64_t>(Magnitude(x)),
-                                                                       static_cast<std::uint64_t>(Magnitude(y))),
-                                                       (x < 0) != (y < 0));
+                                              : Signed(UnsignedProduct(Magnitude(x), Magnitude(y)), (x < 0) != (y < 0));
 #else
             // Most often it fits in 64, where it takes one instruction.
             std::int64_t narrow = 0;
@@ -213,6 +208,10 @@ private:
     static UInt128 Magnitude(Int128 value)
     {
         return value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    }
+    static constexpr std::uint64_t Magnitude(std::int64_t value)
+    {
+        return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     }
     // The magnitude must be within the range for its sign.
     static Int128 Signed(UInt128 magnitude, bool negative)
