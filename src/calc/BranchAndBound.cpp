@@ -257,6 +257,10 @@ constexpr std::size_t kMaxLimitedNodes = 400;
 // this, it is built afresh instead.
 constexpr std::size_t kMaxNarrowingPivots = 64;
 
+// How many nodes at the top of the search's stack keep their parents'
+// relaxations to narrow; the ones below keep only their bounds.
+constexpr std::size_t kWarmNodes = 128;
+
 // With a money limit, how many more times the group relaxation may fail to
 // close a node than it closes one before a search stops trying it. The
 // branch chosen by trying each count does most of its work there; a group
@@ -290,8 +294,9 @@ public:
 
     std::optional<MergeSolution> Run()
     {
-        std::vector<Pending> pending{{NodeBounds<Num>{}, std::nullopt, {}}};
+        std::vector<Pending> pending(1);
         std::size_t explored = 0;
+        std::size_t warm = 0; // the nodes from here on keep their parents' relaxations
         while (!pending.empty() && !(first_ && best_)) {
             if (Limited() && explored == kMaxLimitedNodes && best_) {
                 // Stop, and say how much cheaper a plan of the nodes left
@@ -305,10 +310,14 @@ public:
                 }
                 break;
             }
-            const Pending node = std::move(pending.back());
+            Pending node = std::move(pending.back());
             pending.pop_back();
+            warm = std::min(warm, pending.size());
             Explore(node, pending);
             ++explored;
+            for (; pending.size() - warm > kWarmNodes; ++warm) {
+                LetParentGo(pending[warm]);
+            }
         }
         return best_;
     }
@@ -316,21 +325,37 @@ public:
 private:
     // How a child node differs from its parent: one column's bounds
     // narrowed, which its parent's solved relaxation takes in a few pivots.
+    // The parent's relaxation is shared by its children and left as it is
+    // until the last of them to be explored narrows it in place.
     struct Branch {
-        std::shared_ptr<const Relaxation<Num>> parent;
+        std::shared_ptr<Relaxation<Num>> parent;
         std::size_t column = 0;
         bool raiseLow = false;
         Num bound;
     };
 
-    // A node still to explore, the least cost its parent's relaxation
+    // A node still to explore: the least cost its parent's relaxation
     // allows it (with a money limit, where cost is a rank of its own), and
-    // the branch that made it (none at the root).
+    // the branch that made it (none at the root). Its bounds are its
+    // parent's columns' with the branch's narrowed.
     struct Pending {
-        NodeBounds<Num> bounds;
         std::optional<Exact> lowestCost;
         std::optional<Branch> branch;
+        std::unique_ptr<NodeBounds<Num>> bounds; // once the branch is let go
     };
+
+    // A node far down the stack keeps its bounds instead of its parent's
+    // relaxation, and is built afresh should it be explored.
+    static void LetParentGo(Pending& node)
+    {
+        if (!node.branch) {
+            return;
+        }
+        const Branch& branch = *node.branch;
+        node.bounds =
+            std::make_unique<NodeBounds<Num>>(branch.parent->ChildBounds(branch.column, branch.raiseLow, branch.bound));
+        node.branch.reset();
+    }
 
     // One side of a candidate branch, as far as choosing a branch needs it:
     // whether the child can hold a better plan at all, the least cost its
@@ -354,39 +379,38 @@ private:
     bool Limited() const { return program_.moneyLimit.has_value(); }
 
     // The node's relaxation, solved: its parent's narrowed where that
-    // takes a few pivots, built afresh otherwise. None when no point keeps
-    // the node's bounds.
-    std::shared_ptr<const Relaxation<Num>> Relax(const Pending& node) const
+    // takes a few pivots (in place when no other node needs the parent's
+    // any more, on a copy otherwise), built afresh otherwise. None when no
+    // point keeps the node's bounds.
+    std::shared_ptr<Relaxation<Num>> Relax(Pending& node) const
     {
         if (node.branch) {
-            const Branch& branch = *node.branch;
-            auto [narrowed, child] = NarrowChild(*branch.parent, branch.column, branch.raiseLow, branch.bound);
-            if (narrowed != Relaxation<Num>::Narrowed::GaveUp) {
-                return child; // none when empty
+            Branch& branch = *node.branch;
+            std::shared_ptr<Relaxation<Num>> child = branch.parent.use_count() == 1
+                                                         ? std::move(branch.parent)
+                                                         : std::make_shared<Relaxation<Num>>(*branch.parent);
+            const auto narrowed = child->Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots);
+            if (narrowed == Relaxation<Num>::Narrowed::Empty) {
+                return nullptr;
             }
+            if (narrowed == Relaxation<Num>::Narrowed::Solved) {
+                child->Solve(); // optimal already: a check that costs one look at each column
+                return child;
+            }
+            // Narrowing gave up, with the child's bounds set on its columns.
+            auto relaxation = std::make_shared<Relaxation<Num>>(program_, weight_, child->Bounds());
+            relaxation->Solve();
+            return relaxation;
         }
-        auto relaxation = std::make_shared<Relaxation<Num>>(program_, weight_, node.bounds);
+        auto relaxation =
+            std::make_shared<Relaxation<Num>>(program_, weight_, node.bounds ? *node.bounds : NodeBounds<Num>{});
         relaxation->Solve();
         return relaxation;
     }
 
-    // The child of `parent` with `column` narrowed to `bound`, solved from
-    // the parent's basis, and how narrowing went: the child only when solved.
-    std::pair<typename Relaxation<Num>::Narrowed, std::shared_ptr<const Relaxation<Num>>>
-    NarrowChild(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound) const
+    void Explore(Pending& node, std::vector<Pending>& pending)
     {
-        auto child = std::make_shared<Relaxation<Num>>(parent);
-        const auto narrowed = child->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
-        if (narrowed != Relaxation<Num>::Narrowed::Solved) {
-            return {narrowed, nullptr};
-        }
-        child->Solve(); // optimal already: a check that costs one look at each column
-        return {narrowed, std::move(child)};
-    }
-
-    void Explore(const Pending& node, std::vector<Pending>& pending)
-    {
-        const std::shared_ptr<const Relaxation<Num>> shared = Relax(node);
+        const std::shared_ptr<Relaxation<Num>> shared = Relax(node);
         if (!shared) {
             return;
         }
@@ -407,30 +431,22 @@ private:
         OfferRounded(relaxation, true);
         const Exact lowest = ToExact(CeilOf(scaled[Weighted], relaxation.Det()));
         if (Limited()) {
-            BranchStrongly(node, shared, lowest, KeyOf(scaled, relaxation.Det()), pending);
+            BranchStrongly(shared, lowest, KeyOf(scaled, relaxation.Det()), pending);
             return;
         }
         const Num floor = relaxation.Floor(*fractional);
         for (const bool raiseLow : {true, false}) {
             // The upper branch is pushed first, so the lower is explored first.
-            Push(node, shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, Exact(0)},
+            Push(shared, *fractional, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, Exact(0)},
                  pending);
         }
     }
 
-    // Pushes the child of `node` whose column `column` is bounded by `bound`.
-    void Push(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column,
-              bool raiseLow, const Num& bound, Side side, std::vector<Pending>& pending) const
+    // Pushes the child of a node whose column `column` is bounded by `bound`.
+    void Push(const std::shared_ptr<Relaxation<Num>>& parent, std::size_t column, bool raiseLow, const Num& bound,
+              Side side, std::vector<Pending>& pending) const
     {
-        const Column<Num>& narrowed = parent->Columns()[column];
-        Pending& child = pending.emplace_back(Pending{node.bounds, side.lowest, std::nullopt});
-        const auto kind = static_cast<std::size_t>(narrowed.kind);
-        if (raiseLow) {
-            child.bounds.low[kind][At(narrowed.level)] = bound;
-        } else {
-            child.bounds.high[kind][At(narrowed.level)] = bound;
-        }
-        child.branch.emplace(Branch{parent, column, raiseLow, bound});
+        pending.push_back(Pending{side.lowest, Branch{parent, column, raiseLow, bound}, nullptr});
     }
 
     // With a money limit, where counts can trade places at the same cost
@@ -440,8 +456,8 @@ private:
     // the one whose children's least costs (then merges) rise the most: the
     // product of the two rises (Rise). A node where some column closes both
     // children is closed.
-    void BranchStrongly(const Pending& node, const std::shared_ptr<const Relaxation<Num>>& parent, const Exact& lowest,
-                        const Exact& key, std::vector<Pending>& pending)
+    void BranchStrongly(const std::shared_ptr<Relaxation<Num>>& parent, const Exact& lowest, const Exact& key,
+                        std::vector<Pending>& pending)
     {
         struct Choice {
             std::size_t column = 0;
@@ -481,8 +497,7 @@ private:
             const std::size_t column = *parent->Fractional();
             const Num floor = parent->Floor(column);
             for (const bool raiseLow : {true, false}) {
-                Push(node, parent, column, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, key},
-                     pending);
+                Push(parent, column, raiseLow, raiseLow ? floor + Num(1) : floor, Side{false, lowest, key}, pending);
             }
             return;
         }
@@ -492,7 +507,7 @@ private:
         for (const bool raiseLow : {!upFirst, upFirst}) {
             Side& side = raiseLow ? chosen->up : chosen->down;
             if (!side.closed) {
-                Push(node, parent, chosen->column, raiseLow, raiseLow ? chosen->floor + Num(1) : chosen->floor,
+                Push(parent, chosen->column, raiseLow, raiseLow ? chosen->floor + Num(1) : chosen->floor,
                      std::move(side), pending);
             }
         }
@@ -516,8 +531,8 @@ private:
     // bound them from below otherwise (its least cost is then the parent's
     // `lowest`). A child so tried is narrowed in full should it be
     // explored; most never are.
-    Side TrySide(const std::shared_ptr<const Relaxation<Num>>& parent, std::size_t column, bool raiseLow,
-                 const Num& bound, const Exact& lowest, const Exact& key)
+    Side TrySide(const std::shared_ptr<Relaxation<Num>>& parent, std::size_t column, bool raiseLow, const Num& bound,
+                 const Exact& lowest, const Exact& key)
     {
         using Outcome = typename NarrowingTrial<Num>::Outcome;
         const HopelessRanks<Num> hopeless = [this](const RanksOn<Num>& scaled, const Num& det) {

@@ -563,6 +563,35 @@ template <typename Num> std::vector<Num> Relaxation<Num>::WholeValues() const
     return values;
 }
 
+template <typename Num> NodeBounds<Num> Relaxation<Num>::Bounds() const
+{
+    // A column's bounds are the node's cut to the column's own (none below
+    // zero, no more owned items used than owned), so as node bounds they
+    // give the same columns again.
+    NodeBounds<Num> bounds;
+    for (const Column<Num>& column : columns_) {
+        if (const auto kind = static_cast<std::size_t>(column.kind); kind < kCountKinds) {
+            bounds.low[kind][At(column.level)] = column.low;
+            bounds.high[kind][At(column.level)] = column.high;
+        }
+    }
+    return bounds;
+}
+
+template <typename Num>
+NodeBounds<Num> Relaxation<Num>::ChildBounds(std::size_t column, bool raiseLow, const Num& bound) const
+{
+    NodeBounds<Num> bounds = Bounds();
+    const auto kind = static_cast<std::size_t>(columns_[column].kind);
+    const std::size_t level = At(columns_[column].level);
+    if (raiseLow) {
+        bounds.low[kind][level] = bound;
+    } else {
+        bounds.high[kind][level] = bound;
+    }
+    return bounds;
+}
+
 template <typename Num>
 typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<Num>& parent, std::size_t column,
                                                                bool raiseLow, const Num& bound,

@@ -89,6 +89,12 @@ public:
     // Every column's value at the optimum, when each is whole.
     std::vector<Num> WholeValues() const;
 
+    // The node bounds that build this relaxation afresh: its columns' own,
+    // narrowed ones included; and those of its child with a basic column
+    // narrowed, as Narrow narrows it.
+    NodeBounds<Num> Bounds() const;
+    NodeBounds<Num> ChildBounds(std::size_t column, bool raiseLow, const Num& bound) const;
+
     // What the group relaxation reads.
     std::size_t Rows() const { return rows_; }
     const std::vector<Column<Num>>& Columns() const { return columns_; }

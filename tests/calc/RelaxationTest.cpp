@@ -42,6 +42,15 @@ void ExpectWithinBounds(const Relaxation<Wide>& relaxation, int trial)
     }
 }
 
+// The same optimum: ranks over the determinant, compared crosswise.
+void ExpectSameRanks(const Relaxation<Wide>& mine, const Relaxation<Wide>& theirs, int trial, int depth)
+{
+    for (std::size_t rank = 0; rank < mine.ScaledRanks().size(); ++rank) {
+        EXPECT_TRUE(mine.ScaledRanks()[rank] * theirs.Det() == theirs.ScaledRanks()[rank] * mine.Det())
+            << "trial " << trial << ", depth " << depth << ", rank " << rank;
+    }
+}
+
 // Nodes with random bounds on merges, owned items used and purchases (a
 // purchase capped below what its level needs among them): wherever the
 // relaxation says the node holds a plan, its optimum keeps every bound.
@@ -79,8 +88,10 @@ TEST(Relaxation, ItsOptimumKeepsEveryBoundOfTheNode)
 }
 
 // A child solved from its parent's basis by the dual simplex against the
-// same child built and solved afresh: the same answer to whether it holds a
-// plan, and the same optimum, down random branches of random programs.
+// same child built and solved afresh, from the bounds the search keeps and
+// from the bounds its parent says it has: the same answer to whether it
+// holds a plan, and the same optimum, down random branches of random
+// programs.
 TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
 {
     std::mt19937_64 random(20261216);
@@ -106,22 +117,25 @@ TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
                     bounds.high[kind][level] = bound;
                 }
 
+                const NodeBounds<Wide> childBounds = relaxation.ChildBounds(*fractional, up, bound);
                 const auto narrowed = relaxation.Narrow(*fractional, up, bound, 1000);
                 ASSERT_NE(narrowed, Relaxation<Wide>::Narrowed::GaveUp) << "trial " << trial;
                 Relaxation<Wide> fresh(program, 1, bounds);
                 fresh.Solve();
+                // The bounds the parent says its child has build the same child.
+                Relaxation<Wide> rebuilt(program, 1, childBounds);
+                rebuilt.Solve();
+                ASSERT_EQ(HoldsAPlan(rebuilt), HoldsAPlan(fresh)) << "trial " << trial << ", depth " << depth;
+                if (HoldsAPlan(fresh)) {
+                    ExpectSameRanks(rebuilt, fresh, trial, depth);
+                }
                 const bool holds = narrowed == Relaxation<Wide>::Narrowed::Solved && HoldsAPlan(relaxation);
                 ASSERT_EQ(holds, HoldsAPlan(fresh)) << "trial " << trial << ", depth " << depth;
                 if (!holds) {
                     break;
                 }
                 ExpectWithinBounds(relaxation, trial);
-                const RanksOn<Wide> mine = relaxation.ScaledRanks();
-                const RanksOn<Wide> theirs = fresh.ScaledRanks();
-                for (std::size_t rank = 0; rank < mine.size(); ++rank) {
-                    EXPECT_TRUE(mine[rank] * fresh.Det() == theirs[rank] * relaxation.Det())
-                        << "trial " << trial << ", depth " << depth << ", rank " << rank;
-                }
+                ExpectSameRanks(relaxation, fresh, trial, depth);
             }
         } catch (const std::overflow_error&) {
             continue; // figures past 128 bits: the search would redo it on the exact type
