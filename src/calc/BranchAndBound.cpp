@@ -108,6 +108,43 @@ template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& d
     return false;
 }
 
+// MayImprove for many ranks over one determinant, without a division: a
+// ceiling below best's, or equal to it and not whole, is a scaled rank
+// below best times det, and a whole one equal to it leaves the question to
+// the next rank. So the ranks may improve exactly when they come below
+// best times det, compared rank by rank in order.
+template <typename Num> class BelowBest {
+public:
+    BelowBest(const Ranks& best, const Num& det)
+    {
+        const Exact scale = ToExact(det);
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            limit_[rank] = best[rank] * scale;
+            if constexpr (std::is_same_v<Num, Exact>) {
+                near_[rank] = limit_[rank];
+            } else {
+                near_[rank] = Num::InRange(limit_[rank]);
+            }
+        }
+    }
+
+    bool operator()(const RanksOn<Num>& scaled) const
+    {
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            // A limit beyond the type's range is compared exactly.
+            const auto order = near_[rank] ? scaled[rank] <=> *near_[rank] : ToExact(scaled[rank]) <=> limit_[rank];
+            if (order != 0) {
+                return order < 0;
+            }
+        }
+        return false;
+    }
+
+private:
+    Ranks limit_;
+    std::array<std::optional<Num>, kRanks> near_; // each limit as a Num, when in its range
+};
+
 // Works out a plan's cost, the sale value of its owned items and its merges
 // again from its counts.
 void Recount(const MergeProgram& program, MergeSolution& solution)
@@ -570,17 +607,19 @@ private:
         if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
             return false;
         }
-        if (!Limited() && relaxation.Det() > Num(kMaxFreeGroupOrder)) {
-            return false;
+        if (relaxation.Det() > Num(Limited() ? kMaxGroupOrder : kMaxFreeGroupOrder)) {
+            return false; // no group searched
         }
         // The node's plans cost at least the relaxation plus the group's
         // extra; the search for the extra stops once that is hopeless.
+        const std::optional<BelowBest<Num>> belowBest =
+            bound_ ? std::optional<BelowBest<Num>>(std::in_place, *bound_, relaxation.Det()) : std::nullopt;
         const Hopeless<Num> hopeless = [&](const RanksOn<Num>& extra) {
             RanksOn<Num> bound = scaled;
             for (std::size_t rank = 0; rank < kRanks; ++rank) {
                 bound[rank] += extra[rank];
             }
-            return bound[Invalid] > 0 || !MayImprove(bound, relaxation.Det());
+            return bound[Invalid] > 0 || (belowBest && !(*belowBest)(bound));
         };
         const auto group = SolveGroup(relaxation, GroupNumbering::Best, hopeless, &groupPaths_);
         if (!group) {

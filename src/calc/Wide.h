@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace vendrel::calc {
@@ -128,6 +129,21 @@ public:
     static constexpr int ProductBits(std::int64_t x, std::int64_t y)
     {
         return 128 - std::countl_zero(Magnitude(x)) - std::countl_zero(Magnitude(y));
+    }
+
+    // An Exact in the 128-bit range as a Wide; none beyond it.
+    static std::optional<Wide> InRange(const Exact& value)
+    {
+        const Exact::Limbs& limbs = value.Magnitude();
+        const UInt128 magnitude = (static_cast<UInt128>(limbs[1]) << 64) | limbs[0];
+        const UInt128 limit = UInt128{1} << 127; // the magnitude of the most negative value
+        const bool negative = value.IsNegative();
+        if (limbs[2] != 0 || limbs[3] != 0 || magnitude > limit || (!negative && magnitude == limit)) {
+            return std::nullopt;
+        }
+        Wide result;
+        result.value_ = Signed(magnitude, negative);
+        return result;
     }
 
     Exact ToExact() const
@@ -266,14 +282,9 @@ private:
     // An Exact in the 128-bit range as a Wide; throws std::overflow_error beyond it.
     static Wide FromExact(const Exact& value)
     {
-        const Exact::Limbs& limbs = value.Magnitude();
-        const UInt128 magnitude = (static_cast<UInt128>(limbs[1]) << 64) | limbs[0];
-        const UInt128 limit = UInt128{1} << 127; // the magnitude of the most negative value
-        const bool negative = value.IsNegative();
-        Checked(limbs[2] != 0 || limbs[3] != 0 || magnitude > limit || (!negative && magnitude == limit), Wide());
-        Wide result;
-        result.value_ = Signed(magnitude, negative);
-        return result;
+        const std::optional<Wide> wide = InRange(value);
+        Checked(!wide, Wide());
+        return *wide;
     }
 
     // The checks inline into every operation; the throws, kept out of
