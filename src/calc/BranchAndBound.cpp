@@ -8,6 +8,7 @@
 #include "vendrel/calc/Planner.h"
 
 #include <algorithm>
+#include <compare>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -133,8 +134,8 @@ public:
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
             // A limit beyond the type's range is compared exactly.
             const auto order = near_[rank] ? scaled[rank] <=> *near_[rank] : ToExact(scaled[rank]) <=> limit_[rank];
-            if (order != 0) {
-                return order < 0;
+            if (std::is_neq(order)) {
+                return std::is_lt(order);
             }
         }
         return false;
@@ -419,6 +420,7 @@ private:
     // takes a few pivots (in place when no other node needs the parent's
     // any more, on a copy otherwise), built afresh otherwise. None when no
     // point keeps the node's bounds.
+    // cppcheck-suppress constParameter ; the node's parent is moved out of it
     std::shared_ptr<Relaxation<Num>> Relax(Pending& node) const
     {
         if (node.branch) {
