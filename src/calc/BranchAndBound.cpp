@@ -295,6 +295,16 @@ constexpr std::size_t kMaxLimitedNodes = 400;
 // this, it is built afresh instead.
 constexpr std::size_t kMaxNarrowingPivots = 64;
 
+// How many nodes a search explores first that try each branch by solving
+// its children in full, where their first pivot leaves them unsolved. Near
+// the root the branch chosen decides the most, and a first pivot can
+// understate a rise badly: a count whose lower side holds no point and
+// whose upper side raises the cost by a billion may look, after one pivot,
+// no better than one that moves the fraction to the next count and raises
+// nothing. Deeper down the search takes many nodes, each trying a dozen
+// columns, and solving them all would cost several times as much.
+constexpr std::size_t kSolvedTryNodes = 10;
+
 // How many nodes at the top of the search's stack keep their parents'
 // relaxations to narrow; the ones below keep only their bounds.
 constexpr std::size_t kWarmNodes = 128;
@@ -351,6 +361,7 @@ public:
             Pending node = std::move(pending.back());
             pending.pop_back();
             warm = std::min(warm, pending.size());
+            solveTries_ = explored < kSolvedTryNodes;
             Explore(node, pending);
             ++explored;
             for (; pending.size() - warm > kWarmNodes; ++warm) {
@@ -568,8 +579,9 @@ private:
     // choosing a branch needs it: its ranks after one pivot of the dual
     // simplex, which are the child's own when that pivot solves it and
     // bound them from below otherwise (its least cost is then the parent's
-    // `lowest`). A child so tried is narrowed in full should it be
-    // explored; most never are.
+    // `lowest`); in the first nodes of the search (kSolvedTryNodes), the
+    // ranks of the child solved on a copy of the parent. A child so tried
+    // is narrowed in full again should it be explored; most never are.
     Side TrySide(const std::shared_ptr<Relaxation<Num>>& parent, std::size_t column, bool raiseLow, const Num& bound,
                  const Exact& lowest, const Exact& key)
     {
@@ -580,6 +592,18 @@ private:
         const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound, hopeless);
         if (outcome == Outcome::Empty || outcome == Outcome::Hopeless) {
             return Side{true, lowest, key};
+        }
+        if (outcome == Outcome::Bounded && solveTries_) {
+            tried_ = *parent;
+            const auto narrowed = tried_->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
+            if (narrowed == Relaxation<Num>::Narrowed::Empty) {
+                return Side{true, lowest, key};
+            }
+            if (narrowed == Relaxation<Num>::Narrowed::Solved) {
+                tried_->Solve(); // as Relax solves a narrowed child
+                return SideOf(tried_->ScaledRanks(), tried_->Det(), lowest, key);
+            }
+            // Where narrowing gives up, the first pivot's bound serves.
         }
         if (outcome == Outcome::Bounded) {
             // Enough to choose a branch by; the least cost stays the parent's.
@@ -709,10 +733,12 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
-    GroupPaths<Num> groupPaths_;    // the groups met, for nodes that share them
-    std::size_t groupClosures_ = 0; // nodes the group relaxation closed
-    std::size_t groupFailures_ = 0; // and those it did not
-    NarrowingTrial<Num> trial_;     // for trying branches, its storage reused
+    GroupPaths<Num> groupPaths_;           // the groups met, for nodes that share them
+    std::size_t groupClosures_ = 0;        // nodes the group relaxation closed
+    std::size_t groupFailures_ = 0;        // and those it did not
+    NarrowingTrial<Num> trial_;            // for trying branches, its storage reused
+    bool solveTries_ = false;              // whether the node explored tries branches by solving them
+    std::optional<Relaxation<Num>> tried_; // a child so solved, its storage reused
 };
 
 // Runs the search on 128-bit integers, and again on Exact should a figure

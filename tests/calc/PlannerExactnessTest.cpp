@@ -510,8 +510,9 @@ TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
 // same money (a level bought, or made from the level below for what buying
 // it costs, or one owned level used up in place of another) and a branch on
 // one count only moves the fraction to the next: the search must still
-// prove its plan best within its work limit. Where Z3 could solve one (in
-// minutes, too slow to run here), its optimum is written down.
+// prove its plan best within its work limit. Where Z3 could solve one (at
+// the planner's count; some took minutes, too slow to run here), its
+// optimum is written down.
 TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
 {
     const struct {
@@ -553,6 +554,23 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
          "&h11=29&h12=277848831&s2=1264&s3=2147483647&s4=2147483644&s5=2147483644&s9=32&s10=2147483645"
          "&s11=2147483645",
          nullptr},
+        // The budget's last coins buy level-12 orbs at 49 fractionally. A
+        // branch on the level-12 merges holds no point on one side and
+        // raises the other's cost, but after one pivot it looks no better
+        // than moving the fraction between the level-11 merges and the
+        // owned level-11 orbs used, one unit a branch: tried by their
+        // first pivot alone, the branches never prove the plan, and the
+        // best found is 8 % dearer than the optimum.
+        {"#plan&f=orb&l=12&n=2147483645&b=2147483645&v=1&p2=810&p4=680&p5=837946109&p6=5&p7=1012950483&p8=34"
+         "&p10=930&p12=49&h1=11&h5=48&h6=4&h7=931914444&h8=2147483644&h9=2147483644&h10=86683609&h11=100156509"
+         "&h12=1690925463&s2=2147483647&s3=30&s4=836&s5=879843414&s6=2147483646&s7=954399199&s8=1327804574&s9=970"
+         "&s10=530&s11=2147483647",
+         "2087594763985342587"},
+        // The same in an order, where the best found was 25 % dearer.
+        {"#plan&f=stone&b=2147483647&v=1&w12=3&w2=2&p1=910&p2=1556&p3=1744&p4=1142788954&p5=24&p8=46&p9=2&p10=5"
+         "&p12=933323848&h1=2147483647&h2=2116&h3=2581&h4=2147483644&h5=2147483647&h7=1329133512&h8=28&h9=1&h10=35"
+         "&h11=1309786470&h12=2147483645&s3=1360&s6=128&s7=29&s9=2147483644&s10=1140827995&s11=19&s12=2147483644",
+         "1840790390578765392"},
         // Plans that tie on cost differ in merges: the tries rank by both.
         {"#plan&f=orb&l=11&n=2147483647&b=3&v=1&p2=15&p4=1632087571&p5=1340&p6=2147483646&p7=87174283"
          "&p8=1589137898&p9=2147483644&p10=2147483645&p12=1241596082&h1=405941485&h3=2147483647&h5=2147483644&h6=12"
