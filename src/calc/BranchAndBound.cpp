@@ -133,9 +133,10 @@ public:
     {
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
             // A limit beyond the type's range is compared exactly.
-            const auto order = near_[rank] ? scaled[rank] <=> *near_[rank] : ToExact(scaled[rank]) <=> limit_[rank];
-            if (std::is_neq(order)) {
-                return std::is_lt(order);
+            const std::strong_ordering order =
+                near_[rank] ? scaled[rank] <=> *near_[rank] : ToExact(scaled[rank]) <=> limit_[rank];
+            if (order != std::strong_ordering::equal) {
+                return order == std::strong_ordering::less;
             }
         }
         return false;
