@@ -359,13 +359,15 @@ public:
                 }
                 break;
             }
-            Pending node = std::move(pending.back());
-            pending.pop_back();
+            Pending node = TakeNext(pending);
             warm = std::min(warm, pending.size());
             solveTries_ = explored < kSolvedTryNodes;
             Explore(node, pending);
             ++explored;
-            for (; pending.size() - warm > kWarmNodes; ++warm) {
+            // With a money limit the search explores no more than
+            // kMaxLimitedNodes, and best first it comes back to nodes
+            // anywhere on the stack: every node keeps its parent's.
+            for (; !Limited() && pending.size() - warm > kWarmNodes; ++warm) {
                 LetParentGo(pending[warm]);
             }
         }
@@ -393,6 +395,33 @@ private:
         std::optional<Branch> branch;
         std::unique_ptr<NodeBounds<Num>> bounds; // once the branch is let go
     };
+
+    // The node to explore next, taken off the stack. Without a money limit
+    // the top: depth first. With one, the node whose parent's relaxation
+    // allows the least cost, the latest pushed of those that tie: best
+    // first, which dives as depth first does while a node's children stay
+    // the cheapest, and turns back once a dive's costs rise above a node
+    // left behind. Depth first, budgets whose counts trade places stepped
+    // a unit a branch down one side to the work limit, their optimum on
+    // the other side.
+    Pending TakeNext(std::vector<Pending>& pending) const
+    {
+        std::size_t next = pending.size() - 1;
+        if (Limited()) {
+            const auto lowest = [](const Pending& node) { return node.lowestCost.value_or(Exact(0)); };
+            for (std::size_t i = next; i-- > 0;) {
+                if (lowest(pending[i]) < lowest(pending[next])) {
+                    next = i;
+                }
+            }
+            // The nodes above it keep their order.
+            std::rotate(pending.begin() + static_cast<std::ptrdiff_t>(next),
+                        pending.begin() + static_cast<std::ptrdiff_t>(next) + 1, pending.end());
+        }
+        Pending node = std::move(pending.back());
+        pending.pop_back();
+        return node;
+    }
 
     // A node far down the stack keeps its bounds instead of its parent's
     // relaxation, and is built afresh should it be explored.

@@ -571,6 +571,17 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
          "&p12=933323848&h1=2147483647&h2=2116&h3=2581&h4=2147483644&h5=2147483647&h7=1329133512&h8=28&h9=1&h10=35"
          "&h11=1309786470&h12=2147483645&s3=1360&s6=128&s7=29&s9=2147483644&s10=1140827995&s11=19&s12=2147483644",
          "1840790390578765392"},
+        // Owned level-2 stones worth 459 809 814 each, three to a level-3
+        // one worth 2 147 483 646, trade places: down one side of an early
+        // branch, each branch lowers the level-2 stones used by three and
+        // raises the level-3 ones by one, the least cost rising by 770 000
+        // a step, soon above the other side's. Depth first, the search
+        // climbed that ladder to the work limit.
+        {"#plan&f=stone&l=11&n=901431743&b=308039127&v=1&p1=530&p2=1576&p3=2147483644&p4=11188&p5=2147483647"
+         "&p7=342376&p8=1621957318&p9=9928904&p10=53394453&p11=256782000&h1=2147483645&h2=1551346356&h3=5106"
+         "&h4=8591&h5=1&h6=2028833585&h7=188306&h8=546202212&h9=6248362&h10=2&h12=1571505840&s1=614&s2=459809814"
+         "&s3=2147483646&s6=16&s7=32&s8=2147483647&s9=11212814&s10=37905986&s11=249078540&s12=50",
+         "1886246821556955070"},
         // Plans that tie on cost differ in merges: the tries rank by both.
         {"#plan&f=orb&l=11&n=2147483647&b=3&v=1&p2=15&p4=1632087571&p5=1340&p6=2147483646&p7=87174283"
          "&p8=1589137898&p9=2147483644&p10=2147483645&p12=1241596082&h1=405941485&h3=2147483647&h5=2147483644&h6=12"
