@@ -320,14 +320,14 @@ constexpr std::size_t kGroupFailures = 1;
 // gain nothing from larger ones, and their slowest took four times as long.
 constexpr std::int64_t kMaxFreeGroupOrder = 1 << 12;
 
-// Depth first; each node's relaxation bounds what its plans can reach, and
-// plans rounded from a fractional relaxation give the search early
-// incumbents to prune with. Without a money limit only the merge counts need
-// to be whole (for whole merges the best split of each level is whole,
-// SettleMerges), the highest level's merges are branched on first and the
-// lower branch is explored first; with one, the purchases and the owned
-// items used too, the branch is chosen by trying each (BranchStrongly) and
-// the child with the lower bound is explored first.
+// Each node's relaxation bounds what its plans can reach, and plans rounded
+// from a fractional relaxation give the search early incumbents to prune
+// with. Without a money limit the search goes depth first, only the merge
+// counts need to be whole (for whole merges the best split of each level is
+// whole, SettleMerges), the highest level's merges are branched on first and
+// the lower branch is explored first; with one, the purchases and the owned
+// items used must be whole too, the branch is chosen by trying each
+// (BranchStrongly) and the search goes best first (TakeNext).
 template <typename Num> class BranchAndBound {
 public:
     // Only plans ranked below `below` count; with `first`, the search stops
