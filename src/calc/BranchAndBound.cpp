@@ -547,6 +547,13 @@ private:
             std::pair<int, Exact> score;
         };
         std::optional<Choice> chosen;
+        // Once there is a best plan, no side rises by more than this: one
+        // that can hold a better plan has a least cost of at most the best's
+        // and fewer merges than the weight. So a count whose upper side
+        // rises by r scores at most r times it, and where that cannot beat
+        // the count chosen so far, its lower side is not tried.
+        const std::optional<Exact> mostRise =
+            best_ ? std::optional<Exact>(std::max(Key(best_->cost + 1, Exact(0)) - key, Exact(1))) : std::nullopt;
         const auto& columns = parent->Columns();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::optional<std::size_t> row = parent->RowOf(c);
@@ -555,6 +562,9 @@ private:
             }
             const Num floor = parent->Floor(c);
             Side up = TrySide(parent, c, true, floor + Num(1), lowest, key);
+            if (chosen && mostRise && !up.closed && Rise(up, key) * *mostRise <= chosen->score.second) {
+                continue;
+            }
             Side down = TrySide(parent, c, false, floor, lowest, key);
             if (up.closed && down.closed) {
                 return;
