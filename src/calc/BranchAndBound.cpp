@@ -408,9 +408,9 @@ private:
     {
         std::size_t next = pending.size() - 1;
         if (Limited()) {
-            const auto lowest = [](const Pending& node) { return node.lowestCost.value_or(Exact(0)); };
+            // Only the root has no least cost, and it is explored alone.
             for (std::size_t i = next; i-- > 0;) {
-                if (lowest(pending[i]) < lowest(pending[next])) {
+                if (pending[i].lowestCost < pending[next].lowestCost) {
                     next = i;
                 }
             }
@@ -469,12 +469,11 @@ private:
             std::shared_ptr<Relaxation<Num>> child = branch.parent.use_count() == 1
                                                          ? std::move(branch.parent)
                                                          : std::make_shared<Relaxation<Num>>(*branch.parent);
-            const auto narrowed = child->Narrow(branch.column, branch.raiseLow, branch.bound, kMaxNarrowingPivots);
+            const auto narrowed = NarrowAndSolve(*child, branch.column, branch.raiseLow, branch.bound);
             if (narrowed == Relaxation<Num>::Narrowed::Empty) {
                 return nullptr;
             }
             if (narrowed == Relaxation<Num>::Narrowed::Solved) {
-                child->Solve(); // optimal already: a check that costs one look at each column
                 return child;
             }
             // Narrowing gave up, with the child's bounds set on its columns.
@@ -486,6 +485,19 @@ private:
             std::make_shared<Relaxation<Num>>(program_, weight_, node.bounds ? *node.bounds : NodeBounds<Num>{});
         relaxation->Solve();
         return relaxation;
+    }
+
+    // Narrows a solved relaxation to its child's bounds (Relaxation::Narrow)
+    // and, where that solves it, runs the primal simplex once more: optimal
+    // already, a check that costs one look at each column.
+    static typename Relaxation<Num>::Narrowed NarrowAndSolve(Relaxation<Num>& relaxation, std::size_t column,
+                                                             bool raiseLow, const Num& bound)
+    {
+        const auto narrowed = relaxation.Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
+        if (narrowed == Relaxation<Num>::Narrowed::Solved) {
+            relaxation.Solve();
+        }
+        return narrowed;
     }
 
     void Explore(Pending& node, std::vector<Pending>& pending)
@@ -635,12 +647,11 @@ private:
         }
         if (outcome == Outcome::Bounded && solveTries_) {
             tried_ = *parent;
-            const auto narrowed = tried_->Narrow(column, raiseLow, bound, kMaxNarrowingPivots);
+            const auto narrowed = NarrowAndSolve(*tried_, column, raiseLow, bound);
             if (narrowed == Relaxation<Num>::Narrowed::Empty) {
                 return Side{true, lowest, key};
             }
             if (narrowed == Relaxation<Num>::Narrowed::Solved) {
-                tried_->Solve(); // as Relax solves a narrowed child
                 return SideOf(tried_->ScaledRanks(), tried_->Det(), lowest, key);
             }
             // Where narrowing gives up, the first pivot's bound serves.
