@@ -491,6 +491,7 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
 template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
 {
     const Num pivot = Cell(row, column);
+    const auto& divisor = DivisorOf(det_);
     for (std::size_t r = 0; r < rows_ + kRanks; ++r) {
         if (r == row) {
             continue;
@@ -505,10 +506,10 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
             Num& cell = MutableCell(r, c);
             if (factor == 0) {
                 if (cell != 0) {
-                    cell = PivotStep(cell, pivot, Num(0), Num(0), det_);
+                    cell = PivotStep(cell, pivot, Num(0), Num(0), divisor);
                 }
             } else if (cell != 0 || Cell(row, c) != 0) { // zero in both rows: stays zero
-                cell = PivotStep(cell, pivot, factor, Cell(row, c), det_);
+                cell = PivotStep(cell, pivot, factor, Cell(row, c), divisor);
             }
         }
     }
@@ -632,8 +633,9 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         const Num pivot = parent.Cell(row, *entering);
         const Num gap = (rise ? Low(column) : *High(column)) * parent.Det() - parent.Rhs(row);
         const RanksOn<Num>& before = parent.ScaledRanks();
+        const auto& divisor = DivisorOf(parent.Det());
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            const Num after = PivotStep(before[rank], pivot, parent.ReducedCost(rank, *entering), gap, parent.Det());
+            const Num after = PivotStep(before[rank], pivot, parent.ReducedCost(rank, *entering), gap, divisor);
             ranks_[rank] = pivot < 0 ? -after : after;
         }
         Exchange(row, *entering, !rise);
@@ -671,9 +673,10 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     }
     rhs_[row] -= (leavesHigh ? *High(leaving) : Low(leaving)) * det_;
     const Num pivot = parent.Cell(row, entering);
+    const auto& divisor = DivisorOf(det_);
     for (std::size_t r = 0; r < rows; ++r) {
         if (r != row) {
-            rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], det_);
+            rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], divisor);
         }
     }
     det_ = pivot;

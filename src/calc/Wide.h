@@ -2,6 +2,7 @@
 
 #include "vendrel/calc/Exact.h"
 
+#include <algorithm>
 #include <bit>
 #include <compare>
 #include <cstdint>
@@ -59,36 +60,88 @@ public:
     friend bool operator==(Wide a, Wide b) { return a.value_ == b.value_; }
     friend auto operator<=>(Wide a, Wide b) { return a.value_ <=> b.value_; }
 
+    // A positive divisor made ready to divide its multiples: by multiplying
+    // with the inverse of its odd part modulo 2^128, once its power of two is
+    // shifted out. A pivot divides every cell of its tableau by the same
+    // determinant; a 128-bit division is a library call (in WebAssembly a
+    // loop over the quotient's bits), the multiplication a few instructions.
+    class ExactDivisor {
+    public:
+        // Throws std::logic_error unless the divisor is positive.
+        explicit ExactDivisor(Wide divisor) : divisor_(divisor.value_)
+        {
+            if (divisor.value_ <= 0) {
+                throw std::logic_error("an exact divisor must be positive");
+            }
+            const auto magnitude = static_cast<UInt128>(divisor.value_);
+            const auto low = static_cast<std::uint64_t>(magnitude);
+            shift_ =
+                low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(magnitude >> 64));
+            const UInt128 odd = magnitude >> shift_;
+            // Newton's step doubles the bits to which x inverts the odd
+            // part o: from x·o ≡ 1 (mod 2^k) to x(2 − x·o)·o ≡ 1 (mod 2^2k).
+            // (3o) xor 2 inverts it to 5 bits; four steps on 64 bits, then
+            // one on 128.
+            const auto oddLow = static_cast<std::uint64_t>(odd);
+            std::uint64_t x = (3 * oddLow) ^ 2;
+            for (int step = 0; step < 4; ++step) {
+                x *= 2 - oddLow * x;
+            }
+            inverse_ = LowProduct(x, 2 - LowProduct(odd, x));
+        }
+
+        Wide Value() const
+        {
+            Wide value;
+            value.value_ = divisor_;
+            return value;
+        }
+
+        // top / the divisor, where top is a multiple of it (for any other
+        // figure the result is meaningless). The quotient's magnitude is at
+        // most top's, so it fits where top does, and the product modulo
+        // 2^128 (or 2^64) is the quotient itself.
+        [[gnu::always_inline]] Wide Quotient(Int128 top) const
+        {
+            if (const auto narrow = static_cast<std::int64_t>(top); narrow == top) {
+                // A multiple of 2^shift in 64 bits is zero where shift passes 63.
+                const auto odd = static_cast<std::uint64_t>(narrow >> std::min(shift_, 63));
+                return {static_cast<std::int64_t>(odd * static_cast<std::uint64_t>(inverse_))};
+            }
+            Wide quotient;
+            quotient.value_ = static_cast<Int128>(LowProduct(static_cast<UInt128>(top >> shift_), inverse_));
+            return quotient;
+        }
+
+    private:
+        Int128 divisor_ = 1;
+        int shift_ = 0;
+        UInt128 inverse_ = 1;
+    };
+
     // (a·b − c·d) / e, which divides exactly: the step of an
     // integer-preserving pivot. Its products may outgrow 128 bits where the
     // quotient does not; they are then taken on Exact, and only a quotient
     // beyond 128 bits throws.
-    [[gnu::always_inline]] friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, Wide e)
+    [[gnu::always_inline]] friend Wide PivotStep(Wide a, Wide b, Wide c, Wide d, const ExactDivisor& e)
     {
-        std::int64_t divisor = 0;
 #if defined(__wasm__)
         // Most steps are of short figures: two products of 62 bits at most,
-        // whose difference fits in 64, by a positive 64-bit divisor. They
-        // take plain 64-bit arithmetic, where each checked 128-bit product
-        // below is several operations in WebAssembly. (The machine's own
-        // checked products are faster than the test.)
-        if (std::int64_t ab = 0, cd = 0; ShortProducts(a, b, c, d, 62, ab, cd) && Narrow(e, divisor) && divisor > 0) {
-            return {(ab - cd) / divisor};
+        // whose difference fits in 64. They take plain 64-bit arithmetic,
+        // where each checked 128-bit product below is several operations in
+        // WebAssembly. (The machine's own checked products are faster than
+        // the test.)
+        if (std::int64_t ab = 0, cd = 0; ShortProducts(a, b, c, d, 62, ab, cd)) {
+            return e.Quotient(ab - cd);
         }
 #endif
         Int128 ab = 0;
         Int128 cd = 0;
-        Wide top;
-        if (!Product(a, b, ab) || !Product(c, d, cd) || __builtin_sub_overflow(ab, cd, &top.value_)) {
-            return PivotStepOnExact(a, b, c, d, e);
+        Int128 top = 0;
+        if (!Product(a, b, ab) || !Product(c, d, cd) || __builtin_sub_overflow(ab, cd, &top)) {
+            return PivotStepOnExact(a, b, c, d, e.Value());
         }
-        // Most quotients are of 64-bit figures by a positive divisor, which
-        // divide in one instruction here, where the call would not inline.
-        std::int64_t narrowTop = 0;
-        if (Narrow(top, narrowTop) && Narrow(e, divisor) && divisor > 0) {
-            return {narrowTop / divisor};
-        }
-        return top / e;
+        return e.Quotient(top);
     }
 
     // How a·b compares with c·d, below, equal or above as a negative, zero
@@ -219,6 +272,21 @@ private:
 #endif
     }
 
+    // x·y modulo 2^128. In WebAssembly from 64-bit products, where the
+    // 128-bit product is a library call.
+    static constexpr UInt128 LowProduct(UInt128 x, UInt128 y)
+    {
+#if defined(__wasm__)
+        const auto xLow = static_cast<std::uint64_t>(x);
+        const auto yLow = static_cast<std::uint64_t>(y);
+        const std::uint64_t cross =
+            static_cast<std::uint64_t>(x >> 64) * yLow + xLow * static_cast<std::uint64_t>(y >> 64);
+        return HalvesProduct(xLow, yLow) + (UInt128{cross} << 64);
+#else
+        return x * y;
+#endif
+    }
+
     // Unsigned arithmetic is modular: both are right for the most negative
     // value too, whose magnitude has no positive counterpart.
     static UInt128 Magnitude(Int128 value)
@@ -334,6 +402,17 @@ inline Exact PivotStep(const Exact& a, const Exact& b, const Exact& c, const Exa
 {
     Exact top = a * b - c * d;
     return e == 1 ? top : Exact(top / e);
+}
+
+// What the pivot steps of a tableau on `Num` divide by: a determinant made
+// ready for Wide's, the determinant itself for Exact's.
+inline Wide::ExactDivisor DivisorOf(Wide determinant)
+{
+    return Wide::ExactDivisor(determinant);
+}
+inline const Exact& DivisorOf(const Exact& determinant)
+{
+    return determinant;
 }
 
 } // namespace vendrel::calc

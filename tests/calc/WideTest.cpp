@@ -160,7 +160,15 @@ TEST(Wide, TheOneQuotientPast128BitsThrows)
 TEST(Wide, PivotStepsAndComparedProductsAgreeWithExactArithmetic)
 {
     const std::vector<Wide> factors = {Wide(1), Wide(-1), Wide(kMax), Wide(kMin), Wide(kMax) * Wide(kMax) * Wide(2)};
-    const std::vector<Wide> divisors = {Wide(1), Wide(7), Wide(kMax) * Wide(3)};
+    // Odd, even and powers of two, within 64 bits and past them: a pivot
+    // step divides by multiplying with the inverse of the odd part.
+    const std::vector<Wide> divisors = {Wide(1),
+                                        Wide(2),
+                                        Wide(7),
+                                        Wide(12),
+                                        Wide(kMax) * Wide(3),
+                                        Wide(kMin) * Wide(-2),
+                                        Wide(kMax) * Wide(std::int64_t{1} << 40) * Wide(6)};
     for (const Wide& x : Figures()) {
         for (const Wide& b : factors) {
             for (const Wide& y : Figures()) {
@@ -176,10 +184,11 @@ TEST(Wide, PivotStepsAndComparedProductsAgreeWithExactArithmetic)
                         const Wide wideA = e * x;
                         const Wide wideC = e * y;
                         if (FitsWide(expected)) {
-                            EXPECT_EQ(PivotStep(wideA, b, wideC, d, e).ToExact(), expected)
+                            EXPECT_EQ(PivotStep(wideA, b, wideC, d, Wide::ExactDivisor(e)).ToExact(), expected)
                                 << a << " " << b.ToExact() << " " << c << " " << d.ToExact() << " " << e.ToExact();
                         } else {
-                            EXPECT_THROW(static_cast<void>(PivotStep(wideA, b, wideC, d, e)), std::overflow_error);
+                            EXPECT_THROW(static_cast<void>(PivotStep(wideA, b, wideC, d, Wide::ExactDivisor(e))),
+                                         std::overflow_error);
                         }
                     }
                     const int order = CompareProducts(x, b, y, d);
