@@ -490,37 +490,41 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
 
 template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t column)
 {
+    // The determinant is kept positive, so that every sign reads directly:
+    // a negative pivot negates the new tableau, which the steps take by
+    // negating the pivot and each row's factor, (a·(−p) − (−f)·b) / d.
     const Num pivot = Cell(row, column);
+    const bool negate = pivot < 0;
+    const Num scale = negate ? -pivot : pivot;
     const auto& divisor = DivisorOf(det_);
     for (std::size_t r = 0; r < rows_ + kRanks; ++r) {
         if (r == row) {
             continue;
         }
-        const Num factor = Cell(r, column);
-        if (factor == 0 && pivot == det_) {
-            continue; // the row stays as it is
-        }
         // The reduced-cost rows carry no right-hand side.
         const std::size_t end = r < rows_ ? width_ : width_ - 1;
+        const Num factor = negate ? -Cell(r, column) : Cell(r, column);
+        if (factor == 0 && scale == det_) {
+            continue; // the row stays as it is
+        }
         for (std::size_t c = 0; c < end; ++c) {
             Num& cell = MutableCell(r, c);
             if (factor == 0) {
                 if (cell != 0) {
-                    cell = PivotStep(cell, pivot, Num(0), Num(0), divisor);
+                    cell = PivotStep(cell, scale, Num(0), Num(0), divisor);
                 }
             } else if (cell != 0 || Cell(row, c) != 0) { // zero in both rows: stays zero
-                cell = PivotStep(cell, pivot, factor, Cell(row, c), divisor);
+                cell = PivotStep(cell, scale, factor, Cell(row, c), divisor);
             }
         }
     }
-    det_ = pivot;
-    if (det_ < 0) {
-        // Keep the determinant positive so that every sign reads directly.
-        for (Num& cell : cells_) {
+    if (negate) {
+        for (std::size_t c = 0; c < width_; ++c) {
+            Num& cell = MutableCell(row, c);
             cell = -cell;
         }
-        det_ = -det_;
     }
+    det_ = scale;
 }
 
 template <typename Num> const RanksOn<Num>& Relaxation<Num>::ScaledRanks() const

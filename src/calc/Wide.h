@@ -109,7 +109,10 @@ public:
                 return {static_cast<std::int64_t>(odd * static_cast<std::uint64_t>(inverse_))};
             }
             Wide quotient;
-            quotient.value_ = static_cast<Int128>(LowProduct(static_cast<UInt128>(top >> shift_), inverse_));
+            // Most determinants are odd: no shift, which in WebAssembly is
+            // a library call.
+            const Int128 odd = shift_ == 0 ? top : top >> shift_;
+            quotient.value_ = static_cast<Int128>(LowProduct(static_cast<UInt128>(odd), inverse_));
             return quotient;
         }
 
