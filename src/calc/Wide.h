@@ -321,8 +321,8 @@ private:
         }
         const auto xLow = static_cast<std::uint64_t>(x);
         const auto yLow = static_cast<std::uint64_t>(y);
-        // One of the two cross products is zero, so their sum cannot wrap.
-        const UInt128 cross = UnsignedProduct(xHigh, yLow) + UnsignedProduct(xLow, yHigh);
+        // One of the two cross products is zero: only the other is taken.
+        const UInt128 cross = xHigh != 0 ? UnsignedProduct(xHigh, yLow) : UnsignedProduct(xLow, yHigh);
         if ((cross >> 64) != 0) {
             return false;
         }
