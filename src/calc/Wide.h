@@ -408,12 +408,12 @@ inline Exact PivotStep(const Exact& a, const Exact& b, const Exact& c, const Exa
 }
 
 // What the pivot steps of a tableau on `Num` divide by: a determinant made
-// ready for Wide's, the determinant itself for Exact's.
+// ready for Wide's, a copy of the determinant for Exact's.
 inline Wide::ExactDivisor DivisorOf(Wide determinant)
 {
     return Wide::ExactDivisor(determinant);
 }
-inline const Exact& DivisorOf(const Exact& determinant)
+inline Exact DivisorOf(const Exact& determinant)
 {
     return determinant;
 }

@@ -15,12 +15,14 @@
 
 namespace {
 
+using vendrel::calc::Exact;
 using vendrel::calc::IsWhole;
 using vendrel::calc::kCountKinds;
 using vendrel::calc::NarrowingTrial;
 using vendrel::calc::NodeBounds;
 using vendrel::calc::RanksOn;
 using vendrel::calc::Relaxation;
+using vendrel::calc::ToExact;
 using vendrel::calc::Wide;
 using vendrel::test::RandomProgram;
 
@@ -270,6 +272,81 @@ TEST(Relaxation, ATrialStopsForNoHopeOnlyWhereItsEndHasNone)
         }
     });
     EXPECT_TRUE(stopped) << "some trial stopped for no hope";
+}
+
+// The same relaxation on 128-bit figures, whose pivots divide by
+// multiplying with the determinant's inverse, and on Exact, whose pivots
+// divide: down random branches of random programs, the same tableau cell
+// for cell after every narrowing, and the same trial of every branch.
+TEST(Relaxation, ItsPivotsOnWideAgreeWithThoseOnExact)
+{
+    const auto expectSameTableau = [](const Relaxation<Wide>& wide, const Relaxation<Exact>& exact, int run) {
+        ASSERT_EQ(ToExact(wide.Det()), exact.Det()) << "run " << run;
+        for (std::size_t r = 0; r < wide.Rows() + vendrel::calc::kRanks; ++r) {
+            for (std::size_t c = 0; c <= wide.Columns().size(); ++c) {
+                ASSERT_EQ(ToExact(wide.Cell(r, c)), exact.Cell(r, c)) << "run " << run << ", cell " << r << ", " << c;
+            }
+        }
+    };
+    std::mt19937_64 random(20261230);
+    NarrowingTrial<Wide> wideTrial;
+    NarrowingTrial<Exact> exactTrial;
+    bool evenDeterminant = false;
+    for (int run = 0; run < 3000; ++run) {
+        const auto program = RandomProgram(random);
+        try {
+            Relaxation<Wide> wide(program, 1, NodeBounds<Wide>{});
+            Relaxation<Exact> exact(program, 1, NodeBounds<Exact>{});
+            wide.Solve();
+            exact.Solve();
+            for (int depth = 0; depth < 6 && HoldsAPlan(wide); ++depth) {
+                expectSameTableau(wide, exact, run);
+                evenDeterminant = evenDeterminant || wide.Det() % Wide(2) == Wide(0);
+                std::vector<std::size_t> fractional;
+                for (std::size_t c = 0; c < wide.Columns().size(); ++c) {
+                    const auto row = wide.RowOf(c);
+                    if (wide.Columns()[c].whole && row && !IsWhole(wide.Rhs(*row), wide.Det())) {
+                        fractional.push_back(c);
+                    }
+                }
+                if (fractional.empty()) {
+                    break;
+                }
+                for (const std::size_t c : fractional) {
+                    for (const bool up : {true, false}) {
+                        const Wide bound = up ? wide.Floor(c) + Wide(1) : wide.Floor(c);
+                        const auto outcome = wideTrial.Run(wide, c, up, bound);
+                        ASSERT_EQ(static_cast<int>(outcome),
+                                  static_cast<int>(exactTrial.Run(exact, c, up, ToExact(bound))));
+                        if (outcome == NarrowingTrial<Wide>::Outcome::Empty) {
+                            continue;
+                        }
+                        ASSERT_EQ(ToExact(wideTrial.Det()), exactTrial.Det()) << "run " << run;
+                        for (std::size_t rank = 0; rank < vendrel::calc::kRanks; ++rank) {
+                            ASSERT_EQ(ToExact(wideTrial.ScaledRanks()[rank]), exactTrial.ScaledRanks()[rank])
+                                << "run " << run << ", rank " << rank;
+                        }
+                        for (std::size_t r = 0; r < wide.Rows(); ++r) {
+                            ASSERT_EQ(ToExact(wideTrial.Rhs(r)), exactTrial.Rhs(r)) << "run " << run << ", row " << r;
+                        }
+                    }
+                }
+                const std::size_t c = fractional[random() % fractional.size()];
+                const bool up = random() % 2 == 0;
+                const Wide bound = up ? wide.Floor(c) + Wide(1) : wide.Floor(c);
+                const auto narrowed = wide.Narrow(c, up, bound, 1000);
+                ASSERT_EQ(static_cast<int>(narrowed), static_cast<int>(exact.Narrow(c, up, ToExact(bound), 1000)));
+                if (narrowed != Relaxation<Wide>::Narrowed::Solved) {
+                    break;
+                }
+                wide.Solve();
+                exact.Solve();
+            }
+        } catch (const std::overflow_error&) {
+            continue; // figures past 128 bits: the search would redo it on the exact type
+        }
+    }
+    EXPECT_TRUE(evenDeterminant) << "some pivot divided by an even determinant";
 }
 
 } // namespace
