@@ -145,6 +145,20 @@ TEST(Relaxation, ANarrowedChildSolvesAsItsFreshRelaxationDoes)
     }
 }
 
+// The columns a plan needs whole that are fractional at the optimum: the
+// ones choosing a branch tries.
+std::vector<std::size_t> FractionalColumns(const Relaxation<Wide>& relaxation)
+{
+    std::vector<std::size_t> fractional;
+    for (std::size_t c = 0; c < relaxation.Columns().size(); ++c) {
+        const auto row = relaxation.RowOf(c);
+        if (relaxation.Columns()[c].whole && row && !IsWhole(relaxation.Rhs(*row), relaxation.Det())) {
+            fractional.push_back(c);
+        }
+    }
+    return fractional;
+}
+
 // Every try of a branch down random branches of random programs: each
 // fractional column of every node on the way, raised and lowered, as
 // choosing a branch tries them. `check(relaxation, column, up, bound, run)`.
@@ -157,13 +171,7 @@ template <typename Check> void ForEachTry(std::uint64_t seed, int runs, const Ch
             Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
             relaxation.Solve();
             for (int depth = 0; depth < 6 && HoldsAPlan(relaxation); ++depth) {
-                std::vector<std::size_t> fractional;
-                for (std::size_t c = 0; c < relaxation.Columns().size(); ++c) {
-                    const auto row = relaxation.RowOf(c);
-                    if (relaxation.Columns()[c].whole && row && !IsWhole(relaxation.Rhs(*row), relaxation.Det())) {
-                        fractional.push_back(c);
-                    }
-                }
+                const std::vector<std::size_t> fractional = FractionalColumns(relaxation);
                 if (fractional.empty()) {
                     break;
                 }
@@ -302,13 +310,7 @@ TEST(Relaxation, ItsPivotsOnWideAgreeWithThoseOnExact)
             for (int depth = 0; depth < 6 && HoldsAPlan(wide); ++depth) {
                 expectSameTableau(wide, exact, run);
                 evenDeterminant = evenDeterminant || wide.Det() % Wide(2) == Wide(0);
-                std::vector<std::size_t> fractional;
-                for (std::size_t c = 0; c < wide.Columns().size(); ++c) {
-                    const auto row = wide.RowOf(c);
-                    if (wide.Columns()[c].whole && row && !IsWhole(wide.Rhs(*row), wide.Det())) {
-                        fractional.push_back(c);
-                    }
-                }
+                const std::vector<std::size_t> fractional = FractionalColumns(wide);
                 if (fractional.empty()) {
                     break;
                 }
