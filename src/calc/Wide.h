@@ -75,8 +75,9 @@ public:
             }
             const auto magnitude = static_cast<UInt128>(divisor.value_);
             const auto low = static_cast<std::uint64_t>(magnitude);
-            shift_ =
-                low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(magnitude >> 64));
+            const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+            // cppcheck-suppress knownConditionTrueFalse ; a positive figure's low 64 bits can all be zero
+            shift_ = low == 0 ? 64 + std::countr_zero(high) : std::countr_zero(low);
             const UInt128 odd = magnitude >> shift_;
             // Newton's step doubles the bits to which x inverts the odd
             // part o: from x·o ≡ 1 (mod 2^k) to x(2 − x·o)·o ≡ 1 (mod 2^2k).
