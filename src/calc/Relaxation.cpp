@@ -642,7 +642,7 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
             const Num after = PivotStep(before[rank], pivot, parent.ReducedCost(rank, *entering), gap, divisor);
             ranks_[rank] = pivot < 0 ? -after : after;
         }
-        Exchange(row, *entering, !rise);
+        Exchange(row, *entering, !rise, divisor);
         if (InfeasibleRow(*this)) {
             return hopeless && hopeless(ranks_, det_) ? Outcome::Hopeless : Outcome::Bounded;
         }
@@ -661,7 +661,9 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     return Outcome::Solved;
 }
 
-template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh)
+template <typename Num>
+void NarrowingTrial<Num>::Exchange(std::size_t row, std::size_t entering, bool leavesHigh,
+                                   const DivisorOn<Num>& divisor)
 {
     const Relaxation<Num>& parent = *parent_;
     const std::size_t rows = Rows();
@@ -677,7 +679,6 @@ template <typename Num> void NarrowingTrial<Num>::Exchange(std::size_t row, std:
     }
     rhs_[row] -= (leavesHigh ? *High(leaving) : Low(leaving)) * det_;
     const Num pivot = parent.Cell(row, entering);
-    const auto& divisor = DivisorOf(det_);
     for (std::size_t r = 0; r < rows; ++r) {
         if (r != row) {
             rhs_[r] = PivotStep(rhs_[r], pivot, parent.Cell(r, entering), rhs_[row], divisor);

@@ -7,6 +7,7 @@
 // pivot divides exactly (Bareiss), so no fraction is ever rounded.
 
 #include "MergeProgram.h"
+#include "Wide.h"
 
 #include <array>
 #include <cstddef>
@@ -181,8 +182,9 @@ public:
 
 private:
     // The pivot that makes `entering` basic in `row`, as Relaxation::Exchange
-    // takes it, on the right-hand side and the basis's rows.
-    void Exchange(std::size_t row, std::size_t entering, bool leavesHigh);
+    // takes it, on the right-hand side and the basis's rows; `divisor` is
+    // the determinant's, which the ranks' steps divide by too.
+    void Exchange(std::size_t row, std::size_t entering, bool leavesHigh, const DivisorOn<Num>& divisor);
 
     const Relaxation<Num>* parent_ = nullptr;
     std::size_t column_ = 0; // the narrowed column, and its bounds

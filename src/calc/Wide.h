@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vendrel::calc {
 
@@ -418,5 +419,7 @@ inline Exact DivisorOf(const Exact& determinant)
 {
     return determinant;
 }
+// Its type, for the steps that take one made by their caller.
+template <typename Num> using DivisorOn = decltype(DivisorOf(std::declval<const Num&>()));
 
 } // namespace vendrel::calc
