@@ -231,7 +231,17 @@ void Relaxation<Num>::AddColumns(const MergeProgram& program, std::int64_t weigh
             use.cost[Weighted] = Num(offer.ownedValue) * weight;
             AddColumn(use, {{row, Num(1)}});
         }
-        const auto [low, high] = bounded(Kind::Buy, level, Num(0), std::nullopt);
+        // With a money limit, no plan buys more of a level than the limit
+        // pays for whole. Every plan keeps that bound, and it keeps the
+        // relaxation from spending the last coins on a fraction of an item:
+        // where the limit is below a price, that fraction held the optimum
+        // apart from every whole point, and the search stepped through the
+        // owned items' counts a unit a branch to close the gap.
+        std::optional<Num> affordable;
+        if (limited && offer.price && *offer.price > 0 && *program.moneyLimit >= 0) {
+            affordable = Num(*program.moneyLimit / *offer.price);
+        }
+        const auto [low, high] = bounded(Kind::Buy, level, Num(0), affordable);
         Column<Num> buy{Kind::Buy, level, low, high, {}, limited};
         std::vector<std::pair<std::size_t, Num>> entries{{row, Num(1)}};
         if (offer.price) {
