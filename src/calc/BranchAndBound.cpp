@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <compare>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -245,13 +246,12 @@ void MakeFresh(const MergeProgram& program, const UnitCosts& units, int level, c
 }
 
 // A plan within the money limit, with the money it leaves spent on items
-// made fresh from the market, each standing in for an owned item whose sale
-// value is more than the item costs to make: the owned items that save the
-// most per coin first. Every exchange lowers the cost, so the plan is never
-// worse; the search only bounds by it.
-MergeSolution SpendLeft(const MergeProgram& program, MergeSolution solution)
+// made fresh from the market (`units`, MarketUnitCosts), each standing in for
+// an owned item whose sale value is more than the item costs to make: the
+// owned items that save the most per coin first. Every exchange lowers the
+// cost, so the plan is never worse; the search only bounds by it.
+MergeSolution SpendLeft(const MergeProgram& program, const UnitCosts& units, MergeSolution solution)
 {
-    const UnitCosts units = MarketUnitCosts(program);
     std::vector<int> levels;
     for (int level = kMinItemLevel; level <= program.top; ++level) {
         const std::size_t at = At(level);
@@ -336,6 +336,9 @@ public:
         : program_(program), weight_(WeightOf(program)), mergeWeight_(MergeWeight(program)), bound_(below),
           first_(first)
     {
+        if (Limited()) {
+            marketUnits_ = MarketUnitCosts(program);
+        }
     }
 
     // A plan's merge counts to start from, as though the search had met them.
@@ -752,8 +755,13 @@ private:
         OfferMerges(merged);
     }
 
+    // Nodes near each other often round to the same merge counts, whose
+    // plan is the same each time: it is settled once.
     void OfferMerges(const LevelValues& merged)
     {
+        if (!offered_.insert(merged).second) {
+            return;
+        }
         std::optional<MergeSolution> solution = SettleMerges(program_, merged);
         if (solution && Limited() && solution->Money() > *program_.moneyLimit) {
             solution = SettleWithin(program_, *solution);
@@ -769,7 +777,7 @@ private:
             if (solution.Money() > *program_.moneyLimit) {
                 return;
             }
-            solution = SpendLeft(program_, solution);
+            solution = SpendLeft(program_, marketUnits_, solution);
         }
         Ranks ranks = RanksOf(program_, solution, weight_);
         if (!bound_ || ranks < *bound_) {
@@ -784,6 +792,8 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
+    UnitCosts marketUnits_{};              // with a money limit: MarketUnitCosts, for SpendLeft
+    std::set<LevelValues> offered_;        // the merge counts offered so far
     GroupPaths<Num> groupPaths_;           // the groups met, for nodes that share them
     std::size_t groupClosures_ = 0;        // nodes the group relaxation closed
     std::size_t groupFailures_ = 0;        // and those it did not
