@@ -364,6 +364,14 @@ public:
             }
             Pending node = TakeNext(pending);
             warm = std::min(warm, pending.size());
+            if (Beyond(node)) {
+                // Best first, the node taken allows the least cost of all
+                // left: none of them can hold a better plan.
+                if (Limited()) {
+                    pending.clear();
+                }
+                continue;
+            }
             solveTries_ = explored < kSolvedTryNodes;
             Explore(node, pending);
             ++explored;
@@ -459,6 +467,17 @@ private:
     }
 
     bool Limited() const { return program_.moneyLimit.has_value(); }
+
+    // Whether the least cost a node's parent allows it already rules out a
+    // better plan, so that it needs no relaxation of its own. Its plans rank
+    // at or above its parent's relaxation, so one that lacks nothing (as a
+    // plan ranked below a bound that lacks nothing must) costs at least its
+    // least cost; ties on cost are left to the merges.
+    bool Beyond(const Pending& node) const
+    {
+        return bound_ && node.lowestCost && (*bound_)[Invalid] == 0 && (*bound_)[Missing] == 0 &&
+               *node.lowestCost > (*bound_)[Weighted];
+    }
 
     // The node's relaxation, solved: its parent's narrowed where that
     // takes a few pivots (in place when no other node needs the parent's

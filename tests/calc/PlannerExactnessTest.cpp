@@ -506,6 +506,32 @@ TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
     EXPECT_EQ(*best, RanksOf(plan));
 }
 
+// Budgets whose best plans tie on cost, the fewest merges telling them apart:
+// nodes whose parents allow exactly the best cost may still hold the plan
+// with fewer merges, and the search must explore them. Z3 judges each at the
+// planner's count.
+TEST(PlannerExactness, BudgetsWhosePlansTieOnCostKeepTheFewestMerges)
+{
+    for (const char* address : {
+             "#plan&f=stone&l=4&n=842632605&b=2147483644&v=1&p1=1959179744&p4=341579584&h1=1&h2=1807507550"
+             "&h3=2147483644&h4=4&s1=16333",
+             "#plan&f=stone&l=5&n=72805&b=1549306658&v=1&p1=23&p2=17&p4=23228&p5=21&h1=96504&h2=42&h4=37"
+             "&h5=51849&s4=46&s5=2147483647",
+             "#plan&f=stone&l=7&n=2&b=1926237258&v=1&p1=29&p2=13&p3=193242558&p4=43&p6=22&h1=3&h2=32"
+             "&h3=2147483646&h7=17148&s6=839683053&s7=2147483646",
+         }) {
+        const auto link = vendrel::calc::ReadPlanLink(address);
+        ASSERT_TRUE(link.link) << link.error;
+        const PlanRequest request = vendrel::calc::RequestOf(*link.link);
+        const Plan plan = MakePlan(request);
+        EXPECT_FALSE(plan.unproven) << address;
+        const std::optional<Ranks> best =
+            SolvedByZ3(request, Times(vendrel::calc::WantsOf(request), plan.units), request.budget);
+        ASSERT_TRUE(best) << address;
+        EXPECT_EQ(*best, RanksOf(plan)) << address;
+    }
+}
+
 // Budgets found by the adversarial search, where counts trade places at the
 // same money (a level bought, or made from the level below for what buying
 // it costs, or one owned level used up in place of another) and a branch on
