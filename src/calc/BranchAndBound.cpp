@@ -316,6 +316,14 @@ constexpr std::size_t kWarmNodes = 128;
 // that failed once mostly fails again, at up to a few milliseconds each.
 constexpr std::size_t kGroupFailures = 1;
 
+// With a money limit, groups this small are searched however often groups
+// have failed: they take some tens of microseconds, and where a budget is
+// spent to its last coins on items of small prices, they close nodes that
+// the relaxation leaves open by a fraction of a coin. The orb budget of
+// level 12 that buys at 13, 31 and 345 (bench/hostile-plans.txt) took 392
+// nodes with the group given up after its second failure, and takes 84.
+constexpr std::int64_t kAlwaysGroupOrder = 64;
+
 // Without a money limit, the largest group searched: the corpus's plans
 // gain nothing from larger ones, and their slowest took four times as long.
 constexpr std::int64_t kMaxFreeGroupOrder = 1 << 12;
@@ -698,12 +706,14 @@ private:
     // point, none that can beat the best plan, or its best plan is the
     // moved point (taken). With a money limit, where bases with small
     // determinants can come node after node with groups that close nothing,
-    // the group is left untried once it has failed more often than
-    // kGroupFailures plus the times it closed a node: it only ever saves
-    // branching, so what the search proves does not depend on it.
+    // a group larger than kAlwaysGroupOrder is left untried once groups
+    // have failed more often than kGroupFailures plus the times one closed a
+    // node: it only ever saves branching, so what the search proves does not
+    // depend on it.
     bool CloseByGroup(const Relaxation<Num>& relaxation, const RanksOn<Num>& scaled)
     {
-        if (Limited() && groupFailures_ > kGroupFailures + groupClosures_) {
+        if (Limited() && groupFailures_ > kGroupFailures + groupClosures_ &&
+            relaxation.Det() > Num(kAlwaysGroupOrder)) {
             return false;
         }
         if (relaxation.Det() > Num(Limited() ? kMaxGroupOrder : kMaxFreeGroupOrder)) {
