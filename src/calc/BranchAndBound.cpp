@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <compare>
 #include <memory>
-#include <set>
 #include <stdexcept>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 // Branch and bound over the counts a plan needs whole; every node's linear
@@ -92,29 +93,54 @@ bool OwnsAny(const MergeProgram& program)
                        [](const LevelOffer& offer) { return offer.owned > 0; });
 }
 
+// The sign of a - b·d, in Num's arithmetic where b is in its range.
+template <typename Num> int CompareWithMultiple(const Num& a, const Exact& b, const Num& d)
+{
+    if constexpr (std::is_same_v<Num, Exact>) {
+        return CompareProducts(a, Exact(1), b, d);
+    } else {
+        if (const std::optional<Num> near = Num::InRange(b)) {
+            return CompareProducts(a, Num(1), *near, d);
+        }
+        return CompareProducts(ToExact(a), Exact(1), b, ToExact(d));
+    }
+}
+
+// Merge counts hashed, for a set of them.
+struct MergesHash {
+    std::size_t operator()(const LevelValues& merged) const
+    {
+        std::uint64_t hash = 0;
+        for (const Exact& value : merged) {
+            for (const std::uint64_t limb : value.Magnitude()) {
+                hash = (hash ^ limb) * 0x100000001B3U;
+            }
+            hash = (hash ^ (value.IsNegative() ? 1U : 0U)) * 0x100000001B3U;
+        }
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+};
+
 // Whether a node whose relaxation has `scaled` / det as its ranks may hold a
 // plan ranked strictly better than `best`. Plans have whole ranks, so a
 // fractional rank bounds them by its ceiling; where that ceiling ties with
-// `best`, a plan of the node may still win on a later rank.
+// `best`, a plan of the node may still win on a later rank. A ceiling below
+// best's, or equal to it and not whole, is a scaled rank below best times
+// det, and a whole one equal to it leaves the question to the next rank. So
+// the ranks may improve exactly when they come below best times det,
+// compared rank by rank in order, without a division.
 template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const Exact ceiling = ToExact(CeilOf(scaled[rank], det));
-        if (ceiling != best[rank]) {
-            return ceiling < best[rank];
-        }
-        if (!IsWhole(scaled[rank], det)) {
-            return true;
+        if (const int order = CompareWithMultiple(scaled[rank], best[rank], det); order != 0) {
+            return order < 0;
         }
     }
     return false;
 }
 
-// MayImprove for many ranks over one determinant, without a division: a
-// ceiling below best's, or equal to it and not whole, is a scaled rank
-// below best times det, and a whole one equal to it leaves the question to
-// the next rank. So the ranks may improve exactly when they come below
-// best times det, compared rank by rank in order.
+// MayImprove for many ranks over one determinant, best times det worked out
+// once.
 template <typename Num> class BelowBest {
 public:
     BelowBest(const Ranks& best, const Num& det)
@@ -821,14 +847,14 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
-    UnitCosts marketUnits_{};              // with a money limit: MarketUnitCosts, for SpendLeft
-    std::set<LevelValues> offered_;        // the merge counts offered so far
-    GroupPaths<Num> groupPaths_;           // the groups met, for nodes that share them
-    std::size_t groupClosures_ = 0;        // nodes the group relaxation closed
-    std::size_t groupFailures_ = 0;        // and those it did not
-    NarrowingTrial<Num> trial_;            // for trying branches, its storage reused
-    bool solveTries_ = false;              // whether the node explored tries branches by solving them
-    std::optional<Relaxation<Num>> tried_; // a child so solved, its storage reused
+    UnitCosts marketUnits_{};                             // with a money limit: MarketUnitCosts, for SpendLeft
+    std::unordered_set<LevelValues, MergesHash> offered_; // the merge counts offered so far
+    GroupPaths<Num> groupPaths_;                          // the groups met, for nodes that share them
+    std::size_t groupClosures_ = 0;                       // nodes the group relaxation closed
+    std::size_t groupFailures_ = 0;                       // and those it did not
+    NarrowingTrial<Num> trial_;                           // for trying branches, its storage reused
+    bool solveTries_ = false;                             // whether the node explored tries branches by solving them
+    std::optional<Relaxation<Num>> tried_;                // a child so solved, its storage reused
 };
 
 // Runs the search on 128-bit integers, and again on Exact should a figure
