@@ -329,8 +329,12 @@ constexpr std::size_t kMaxNarrowingPivots = 64;
 // whose upper side raises the cost by a billion may look, after one pivot,
 // no better than one that moves the fraction to the next count and raises
 // nothing. Deeper down the search takes many nodes, each trying a dozen
-// columns, and solving them all would cost several times as much.
-constexpr std::size_t kSolvedTryNodes = 10;
+// columns, and solving them all would cost several times as much. With ten
+// such nodes, the orb budget of level 12 that buys at 2, 350 and 1 224
+// (bench/hostile-plans.txt) took 317 nodes; with forty, it takes 83, and
+// the slowest budgets known take 5 % fewer instructions, the others a few
+// per cent more or fewer.
+constexpr std::size_t kSolvedTryNodes = 40;
 
 // How many nodes at the top of the search's stack keep their parents'
 // relaxations to narrow; the ones below keep only their bounds.
@@ -349,6 +353,15 @@ constexpr std::size_t kGroupFailures = 1;
 // level 12 that buys at 13, 31 and 345 (bench/hostile-plans.txt) took 392
 // nodes with the group given up after its second failure, and takes 84.
 constexpr std::int64_t kAlwaysGroupOrder = 64;
+
+// With a money limit, groups larger than this are searched until they have
+// failed to close their nodes more often than they closed them. A group of
+// several thousand elements takes milliseconds: an orb budget of level 12
+// whose levels are priced 1 470, 1 300, 1 250 and 1 000
+// (bench/hostile-plans.txt) spent 9 of its 12 ms on two such groups that
+// closed nothing, while the orb budget priced 710, 980 and 24 336 is proved
+// at its root by one, in 3 ms, and takes 400 nodes without it.
+constexpr std::int64_t kLargeGroupOrder = 1 << 10;
 
 // Without a money limit, the largest group searched: the corpus's plans
 // gain nothing from larger ones, and their slowest took four times as long.
@@ -734,8 +747,9 @@ private:
     // determinants can come node after node with groups that close nothing,
     // a group larger than kAlwaysGroupOrder is left untried once groups
     // have failed more often than kGroupFailures plus the times one closed a
-    // node: it only ever saves branching, so what the search proves does not
-    // depend on it.
+    // node, and one larger than kLargeGroupOrder once such groups have failed
+    // more often than they closed one: it only ever saves branching, so what
+    // the search proves does not depend on it.
     bool CloseByGroup(const Relaxation<Num>& relaxation, const RanksOn<Num>& scaled)
     {
         if (Limited() && groupFailures_ > kGroupFailures + groupClosures_ &&
@@ -744,6 +758,10 @@ private:
         }
         if (relaxation.Det() > Num(Limited() ? kMaxGroupOrder : kMaxFreeGroupOrder)) {
             return false; // no group searched
+        }
+        const bool large = Limited() && relaxation.Det() > Num(kLargeGroupOrder);
+        if (large && largeFailures_ > largeClosures_) {
+            return false;
         }
         // The node's plans cost at least the relaxation plus the group's
         // extra; the search for the extra stops once that is hopeless.
@@ -771,6 +789,9 @@ private:
             return false;
         }();
         ++(closed ? groupClosures_ : groupFailures_);
+        if (large) {
+            ++(closed ? largeClosures_ : largeFailures_);
+        }
         return closed;
     }
 
@@ -852,9 +873,11 @@ private:
     GroupPaths<Num> groupPaths_;                          // the groups met, for nodes that share them
     std::size_t groupClosures_ = 0;                       // nodes the group relaxation closed
     std::size_t groupFailures_ = 0;                       // and those it did not
-    NarrowingTrial<Num> trial_;                           // for trying branches, its storage reused
-    bool solveTries_ = false;                             // whether the node explored tries branches by solving them
-    std::optional<Relaxation<Num>> tried_;                // a child so solved, its storage reused
+    std::size_t largeClosures_ = 0;                       // the same, of groups larger than kLargeGroupOrder
+    std::size_t largeFailures_ = 0;
+    NarrowingTrial<Num> trial_;            // for trying branches, its storage reused
+    bool solveTries_ = false;              // whether the node explored tries branches by solving them
+    std::optional<Relaxation<Num>> tried_; // a child so solved, its storage reused
 };
 
 // Runs the search on 128-bit integers, and again on Exact should a figure
