@@ -351,7 +351,8 @@ constexpr std::size_t kGroupFailures = 1;
 // spent to its last coins on items of small prices, they close nodes that
 // the relaxation leaves open by a fraction of a coin. The orb budget of
 // level 12 that buys at 13, 31 and 345 (bench/hostile-plans.txt) took 392
-// nodes with the group given up after its second failure, and takes 84.
+// nodes with the group given up after its second failure, and 84 with the
+// small groups searched.
 constexpr std::int64_t kAlwaysGroupOrder = 64;
 
 // With a money limit, groups larger than this are searched until they have
