@@ -486,16 +486,12 @@ TEST(PlannerExactness, AnExactSolverAgreesOnLargeOrdersWithinABudget)
     }
 }
 
-// A stone budget that leaves 1 113 475 unspent when level-7 stones are taken
-// from the owned ones (each worth 2 147 483 644): making 3 313 of them from
-// bought level-6 stones instead is much cheaper. The search needs that plan
-// early to prove its answer within its work limit.
-TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
+// The budget of a plan link, proved best by the planner and held to Z3's
+// optimum at the planner's count.
+void ExpectProvedAsZ3Finds(const char* address)
 {
-    const auto link = vendrel::calc::ReadPlanLink(
-        "#plan&f=stone&l=12&n=30&b=2147483647&v=1&p1=510&p2=2147483644&p3=3&p5=48&p6=84&p9=9072&p12=1511985837"
-        "&h1=525&h2=153087317&h3=2&h4=6&h5=2&h6=2147483646&h7=283922825&h8=36&h9=12012&h12=50"
-        "&s1=40&s4=7&s6=24&s7=2147483644&s8=2147483644&s11=2147483647&s12=2147483646");
+    SCOPED_TRACE(address);
+    const auto link = vendrel::calc::ReadPlanLink(address);
     ASSERT_TRUE(link.link) << link.error;
     const PlanRequest request = vendrel::calc::RequestOf(*link.link);
     const Plan plan = MakePlan(request);
@@ -504,6 +500,18 @@ TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
         SolvedByZ3(request, Times(vendrel::calc::WantsOf(request), plan.units), request.budget);
     ASSERT_TRUE(best);
     EXPECT_EQ(*best, RanksOf(plan));
+}
+
+// A stone budget that leaves 1 113 475 unspent when level-7 stones are taken
+// from the owned ones (each worth 2 147 483 644): making 3 313 of them from
+// bought level-6 stones instead is much cheaper. The search needs that plan
+// early to prove its answer within its work limit.
+TEST(PlannerExactness, AnExactSolverAgreesOnABudgetThatMakesWhatItOwns)
+{
+    ExpectProvedAsZ3Finds(
+        "#plan&f=stone&l=12&n=30&b=2147483647&v=1&p1=510&p2=2147483644&p3=3&p5=48&p6=84&p9=9072&p12=1511985837"
+        "&h1=525&h2=153087317&h3=2&h4=6&h5=2&h6=2147483646&h7=283922825&h8=36&h9=12012&h12=50"
+        "&s1=40&s4=7&s6=24&s7=2147483644&s8=2147483644&s11=2147483647&s12=2147483646");
 }
 
 // Budgets whose best plans tie on cost, the fewest merges telling them apart:
@@ -520,15 +528,7 @@ TEST(PlannerExactness, BudgetsWhosePlansTieOnCostKeepTheFewestMerges)
              "#plan&f=stone&l=7&n=2&b=1926237258&v=1&p1=29&p2=13&p3=193242558&p4=43&p6=22&h1=3&h2=32"
              "&h3=2147483646&h7=17148&s6=839683053&s7=2147483646",
          }) {
-        const auto link = vendrel::calc::ReadPlanLink(address);
-        ASSERT_TRUE(link.link) << link.error;
-        const PlanRequest request = vendrel::calc::RequestOf(*link.link);
-        const Plan plan = MakePlan(request);
-        EXPECT_FALSE(plan.unproven) << address;
-        const std::optional<Ranks> best =
-            SolvedByZ3(request, Times(vendrel::calc::WantsOf(request), plan.units), request.budget);
-        ASSERT_TRUE(best) << address;
-        EXPECT_EQ(*best, RanksOf(plan)) << address;
+        ExpectProvedAsZ3Finds(address);
     }
 }
 
