@@ -4,6 +4,7 @@
 #include "GroupRelaxation.h"
 #include "Relaxation.h"
 #include "Wide.h"
+#include "WordHash.h"
 
 #include "vendrel/calc/Planner.h"
 
@@ -110,14 +111,14 @@ template <typename Num> int CompareWithMultiple(const Num& a, const Exact& b, co
 struct MergesHash {
     std::size_t operator()(const LevelValues& merged) const
     {
-        std::uint64_t hash = 0;
+        WordHash hash;
         for (const Exact& value : merged) {
             for (const std::uint64_t limb : value.Magnitude()) {
-                hash = (hash ^ limb) * 0x100000001B3U;
+                hash.Add(limb);
             }
-            hash = (hash ^ (value.IsNegative() ? 1U : 0U)) * 0x100000001B3U;
+            hash.Add(value.IsNegative() ? 1U : 0U);
         }
-        return static_cast<std::size_t>(hash ^ (hash >> 29));
+        return static_cast<std::size_t>(hash.Value());
     }
 };
 

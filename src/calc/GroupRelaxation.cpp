@@ -2,6 +2,7 @@
 
 #include "Fraction.h"
 #include "Wide.h"
+#include "WordHash.h"
 
 #include <algorithm>
 #include <array>
@@ -879,10 +880,11 @@ typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, const Residu
         shape.push_back(move.direction);
         costs.push_back(move.cost);
     }
-    std::uint64_t hash = 1469598103934665603ULL;
+    WordHash words;
     for (const std::int64_t value : shape) {
-        hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ULL;
+        words.Add(static_cast<std::uint64_t>(value));
     }
+    const std::uint64_t hash = words.Value();
     for (typename GroupPaths<Num>::Known& known : paths.known) {
         if (known.hash == hash && known.shape == shape && known.costs == costs) {
             return &known;
