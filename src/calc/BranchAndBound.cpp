@@ -454,7 +454,15 @@ private:
         std::optional<Exact> lowestCost;
         std::optional<Branch> branch;
         std::unique_ptr<NodeBounds<Num>> bounds; // once the branch is let go
+        std::size_t order = 0;                   // how many nodes were pushed before it
     };
+
+    // With a money limit the nodes left are a heap, the one TakeNext takes
+    // on top: this says whether `a` comes after `b`.
+    static bool TakenAfter(const Pending& a, const Pending& b)
+    {
+        return b.lowestCost < a.lowestCost || (a.lowestCost == b.lowestCost && a.order < b.order);
+    }
 
     // The node to explore next, taken off the stack. Without a money limit
     // the top: depth first. With one, the node whose parent's relaxation
@@ -466,17 +474,9 @@ private:
     // the other side.
     Pending TakeNext(std::vector<Pending>& pending) const
     {
-        std::size_t next = pending.size() - 1;
         if (Limited()) {
             // Only the root has no least cost, and it is explored alone.
-            for (std::size_t i = next; i-- > 0;) {
-                if (pending[i].lowestCost < pending[next].lowestCost) {
-                    next = i;
-                }
-            }
-            // The nodes above it keep their order.
-            std::rotate(pending.begin() + static_cast<std::ptrdiff_t>(next),
-                        pending.begin() + static_cast<std::ptrdiff_t>(next) + 1, pending.end());
+            std::pop_heap(pending.begin(), pending.end(), TakenAfter);
         }
         Pending node = std::move(pending.back());
         pending.pop_back();
@@ -607,9 +607,12 @@ private:
 
     // Pushes the child of a node whose column `column` is bounded by `bound`.
     void Push(const std::shared_ptr<Relaxation<Num>>& parent, std::size_t column, bool raiseLow, const Num& bound,
-              Side side, std::vector<Pending>& pending) const
+              Side side, std::vector<Pending>& pending)
     {
-        pending.push_back(Pending{side.lowest, Branch{parent, column, raiseLow, bound}, nullptr});
+        pending.push_back(Pending{side.lowest, Branch{parent, column, raiseLow, bound}, nullptr, ++pushed_});
+        if (Limited()) {
+            std::push_heap(pending.begin(), pending.end(), TakenAfter);
+        }
     }
 
     // With a money limit, where counts can trade places at the same cost
@@ -879,6 +882,7 @@ private:
     std::size_t largeFailures_ = 0;
     NarrowingTrial<Num> trial_;            // for trying branches, its storage reused
     bool solveTries_ = false;              // whether the node explored tries branches by solving them
+    std::size_t pushed_ = 0;               // the nodes pushed so far
     std::optional<Relaxation<Num>> tried_; // a child so solved, its storage reused
 };
 
