@@ -272,32 +272,48 @@ void MakeFresh(const MergeProgram& program, const UnitCosts& units, int level, c
     }
 }
 
-// A plan within the money limit, with the money it leaves spent on items
-// made fresh from the market (`units`, MarketUnitCosts), each standing in for
-// an owned item whose sale value is more than the item costs to make: the
-// owned items that save the most per coin first. Every exchange lowers the
-// cost, so the plan is never worse; the search only bounds by it.
-MergeSolution SpendLeft(const MergeProgram& program, const UnitCosts& units, MergeSolution solution)
+// What a search within a money limit keeps of the market: each level's
+// cheapest way to an item made fresh (MarketUnitCosts), and the levels whose
+// owned items sell for more than that, those that save the most per coin
+// first (items that cost nothing to make before all).
+struct Market {
+    UnitCosts units{};
+    std::vector<int> savers;
+};
+
+Market MarketOf(const MergeProgram& program)
 {
-    std::vector<int> levels;
+    Market market{MarketUnitCosts(program), {}};
+    const UnitCosts& units = market.units;
     for (int level = kMinItemLevel; level <= program.top; ++level) {
         const std::size_t at = At(level);
-        if (solution.used[at] > 0 && units[at].cost && program.offers[at].ownedValue > *units[at].cost) {
-            levels.push_back(level);
+        if (units[at].cost && program.offers[at].ownedValue > *units[at].cost) {
+            market.savers.push_back(level);
         }
     }
-    if (levels.empty()) {
-        return solution;
-    }
-    // Saving per coin: (sale value - cost to make) / cost to make, largest
-    // first; items that cost nothing to make before all.
-    std::sort(levels.begin(), levels.end(), [&](int a, int b) {
+    // Saving per coin: (sale value - cost to make) / cost to make.
+    std::stable_sort(market.savers.begin(), market.savers.end(), [&](int a, int b) {
         const Exact& costA = *units[At(a)].cost;
         const Exact& costB = *units[At(b)].cost;
         return (program.offers[At(a)].ownedValue - costA) * costB > (program.offers[At(b)].ownedValue - costB) * costA;
     });
+    return market;
+}
+
+// A plan within the money limit, with the money it leaves spent on items
+// made fresh from the market, each standing in for an owned item whose sale
+// value is more than the item costs to make, in the order of
+// `market.savers`. Every exchange lowers the cost, so the plan is never
+// worse; the search only bounds by it.
+MergeSolution SpendLeft(const MergeProgram& program, const Market& market, MergeSolution solution)
+{
+    const UnitCosts& units = market.units;
+    if (std::none_of(market.savers.begin(), market.savers.end(),
+                     [&](int level) { return solution.used[At(level)] > 0; })) {
+        return solution;
+    }
     Exact left = Exact(*program.moneyLimit) - solution.Money();
-    for (const int level : levels) {
+    for (const int level : market.savers) {
         const std::size_t at = At(level);
         const Exact& cost = *units[at].cost;
         const Exact count = cost == 0 ? solution.used[at] : std::min(solution.used[at], left / cost);
@@ -386,7 +402,7 @@ public:
           first_(first)
     {
         if (Limited()) {
-            marketUnits_ = MarketUnitCosts(program);
+            market_ = MarketOf(program);
         }
     }
 
@@ -858,7 +874,7 @@ private:
             if (solution.Money() > *program_.moneyLimit) {
                 return;
             }
-            solution = SpendLeft(program_, marketUnits_, solution);
+            solution = SpendLeft(program_, market_, solution);
         }
         Ranks ranks = RanksOf(program_, solution, weight_);
         if (!bound_ || ranks < *bound_) {
@@ -873,7 +889,7 @@ private:
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
     std::optional<MergeSolution> best_;
-    UnitCosts marketUnits_{};                             // with a money limit: MarketUnitCosts, for SpendLeft
+    Market market_;                                       // with a money limit, for SpendLeft
     std::unordered_set<LevelValues, MergesHash> offered_; // the merge counts offered so far
     GroupPaths<Num> groupPaths_;                          // the groups met, for nodes that share them
     std::size_t groupClosures_ = 0;                       // nodes the group relaxation closed
