@@ -107,6 +107,17 @@ template <typename View> std::optional<std::size_t> InfeasibleRow(const View& vi
     return found;
 }
 
+// Whether some basic column is outside its bounds.
+template <typename View> bool AnyRowOutside(const View& view)
+{
+    for (std::size_t row = 0; row < view.Rows(); ++row) {
+        if (Outside(view, row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the basic column of an infeasible row must rise to its lower
 // bound (rather than fall to its upper one).
 template <typename View> bool MustRise(const View& view, std::size_t row)
@@ -653,7 +664,7 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
             ranks_[rank] = pivot < 0 ? -after : after;
         }
         Exchange(row, *entering, !rise, divisor);
-        if (InfeasibleRow(*this)) {
+        if (AnyRowOutside(*this)) {
             return hopeless && hopeless(ranks_, det_) ? Outcome::Hopeless : Outcome::Bounded;
         }
     } else {
