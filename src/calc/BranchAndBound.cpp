@@ -521,6 +521,14 @@ private:
         Exact key;
     };
 
+    // A count's upper side tried, and how far it rises (Rise).
+    struct UpperTry {
+        std::size_t column = 0;
+        Num floor;
+        Side up;
+        Exact rise;
+    };
+
     // Cost, then merges, as one figure that orders them as the ranks do.
     Exact Key(const Exact& cost, const Exact& merges) const { return cost * mergeWeight_ + merges; }
 
@@ -656,7 +664,14 @@ private:
         // the count chosen so far, its lower side is not tried.
         const std::optional<Exact> mostRise =
             best_ ? std::optional<Exact>(std::max(Key(best_->cost + 1, Exact(0)) - key, Exact(1))) : std::nullopt;
+        // The count chosen is the one that scores highest, the first in
+        // column order of those that tie. Every count's upper side is tried
+        // first, then the lower sides in the order of their upper sides'
+        // rises, largest first: the counts that can score the most come
+        // first, and the others' lower sides are then left untried more
+        // often.
         const auto& columns = parent->Columns();
+        tries_.clear();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::optional<std::size_t> row = parent->RowOf(c);
             if (!columns[c].whole || !row || IsWhole(parent->Rhs(*row), parent->Det())) {
@@ -664,17 +679,27 @@ private:
             }
             const Num floor = parent->Floor(c);
             Side up = TrySide(parent, c, true, floor + Num(1), lowest, key);
-            if (chosen && mostRise && !up.closed && Rise(up, key) * *mostRise <= chosen->score.second) {
-                continue;
+            Exact rise = Rise(up, key);
+            tries_.push_back(UpperTry{c, floor, std::move(up), std::move(rise)});
+        }
+        std::stable_sort(tries_.begin(), tries_.end(),
+                         [](const UpperTry& a, const UpperTry& b) { return a.rise > b.rise; });
+        for (UpperTry& tried : tries_) {
+            const std::size_t c = tried.column;
+            if (chosen && mostRise && !tried.up.closed) {
+                const Exact most = tried.rise * *mostRise;
+                if (most < chosen->score.second || (most == chosen->score.second && c > chosen->column)) {
+                    continue;
+                }
             }
-            Side down = TrySide(parent, c, false, floor, lowest, key);
-            if (up.closed && down.closed) {
+            Side down = TrySide(parent, c, false, tried.floor, lowest, key);
+            if (tried.up.closed && down.closed) {
                 return;
             }
-            const std::pair<int, Exact> score{best_ ? 0 : int(up.closed) + int(down.closed),
-                                              Rise(up, key) * Rise(down, key)};
-            if (!chosen || score > chosen->score) {
-                chosen = Choice{c, floor, std::move(up), std::move(down), score};
+            const std::pair<int, Exact> score{best_ ? 0 : int(tried.up.closed) + int(down.closed),
+                                              tried.rise * Rise(down, key)};
+            if (!chosen || score > chosen->score || (score == chosen->score && c < chosen->column)) {
+                chosen = Choice{c, tried.floor, std::move(tried.up), std::move(down), score};
             }
         }
         if (!chosen) {
@@ -898,6 +923,7 @@ private:
     std::size_t largeFailures_ = 0;
     NarrowingTrial<Num> trial_;            // for trying branches, its storage reused
     bool solveTries_ = false;              // whether the node explored tries branches by solving them
+    std::vector<UpperTry> tries_;          // a node's upper sides tried, its storage reused
     std::size_t pushed_ = 0;               // the nodes pushed so far
     std::optional<Relaxation<Num>> tried_; // a child so solved, its storage reused
 };
