@@ -291,11 +291,14 @@ Market MarketOf(const MergeProgram& program)
             market.savers.push_back(level);
         }
     }
-    // Saving per coin: (sale value - cost to make) / cost to make.
-    std::stable_sort(market.savers.begin(), market.savers.end(), [&](int a, int b) {
+    // Saving per coin: (sale value - cost to make) / cost to make; the
+    // lower level first of two that save as much.
+    std::sort(market.savers.begin(), market.savers.end(), [&](int a, int b) {
         const Exact& costA = *units[At(a)].cost;
         const Exact& costB = *units[At(b)].cost;
-        return (program.offers[At(a)].ownedValue - costA) * costB > (program.offers[At(b)].ownedValue - costB) * costA;
+        const Exact savingA = (program.offers[At(a)].ownedValue - costA) * costB;
+        const Exact savingB = (program.offers[At(b)].ownedValue - costB) * costA;
+        return savingA > savingB || (savingA == savingB && a < b);
     });
     return market;
 }
@@ -682,8 +685,12 @@ private:
             Exact rise = Rise(up, key);
             tries_.push_back(UpperTry{c, floor, std::move(up), std::move(rise)});
         }
-        std::stable_sort(tries_.begin(), tries_.end(),
-                         [](const UpperTry& a, const UpperTry& b) { return a.rise > b.rise; });
+        // A node has a dozen fractional counts at most: sorted by insertion,
+        // which keeps the column order of those that rise as much.
+        const auto risesMore = [](const UpperTry& a, const UpperTry& b) { return a.rise > b.rise; };
+        for (auto next = tries_.begin(); next != tries_.end(); ++next) {
+            std::rotate(std::upper_bound(tries_.begin(), next, *next, risesMore), next, next + 1);
+        }
         for (UpperTry& tried : tries_) {
             const std::size_t c = tried.column;
             if (chosen && mostRise && !tried.up.closed) {
