@@ -473,7 +473,7 @@ private:
         std::optional<Exact> lowestCost;
         std::optional<Branch> branch;
         std::unique_ptr<NodeBounds<Num>> bounds; // once the branch is let go
-        std::size_t order = 0;                   // how many nodes were pushed before it
+        std::size_t order = 0;                   // its place in the order pushed, the root's 0
     };
 
     // With a money limit the nodes left are a heap, the one TakeNext takes

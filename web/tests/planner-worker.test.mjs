@@ -14,9 +14,9 @@ before(async () => {
 });
 after(() => site.stop());
 
-// One of the slowest of the hostile plans the benchmark times
-// (bench/hostile-plans.txt): a stone budget whose search runs to its work
-// limit, 30 to 40 ms in the page's module.
+// One of the hostile plans the benchmark times (bench/hostile-plans.txt):
+// a stone budget whose search once ran to its work limit, 30 to 40 ms in
+// the page's module then.
 const HOSTILE = (await readFile(new URL('../../bench/hostile-plans.txt', import.meta.url), 'utf8'))
   .split('\n').find((line) => line.startsWith('#plan&f=stone&l=11&n=901431743&b=308039127'));
 // A main-thread task longer than this is one a player notices.
