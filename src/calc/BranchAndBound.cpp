@@ -682,8 +682,8 @@ private:
             }
             const Num floor = parent->Floor(c);
             Side up = TrySide(parent, c, true, floor + Num(1), lowest, key);
-            Exact rise = Rise(up, key);
-            tries_.push_back(UpperTry{c, floor, std::move(up), std::move(rise)});
+            const Exact rise = Rise(up, key);
+            tries_.push_back(UpperTry{c, floor, std::move(up), rise});
         }
         // A node has a dozen fractional counts at most: sorted by insertion,
         // which keeps the column order of those that rise as much.
