@@ -47,7 +47,14 @@ template <typename View, typename Num>
 bool RateBelow(const View& view, std::size_t a, const Num& scaleA, std::size_t b, const Num& scaleB)
 {
     for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        const auto order = CompareProducts(view.ReducedCost(rank, a), scaleA, view.ReducedCost(rank, b), scaleB);
+        const Num& costA = view.ReducedCost(rank, a);
+        const Num& costB = view.ReducedCost(rank, b);
+        // Most columns cost nothing on the ranks before the money's: two
+        // zeros tie without their products.
+        if (costA == 0 && costB == 0) {
+            continue;
+        }
+        const auto order = CompareProducts(costA, scaleA, costB, scaleB);
         if (order != 0) {
             return order < 0;
         }
