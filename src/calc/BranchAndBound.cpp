@@ -674,6 +674,7 @@ private:
         // first, and the others' lower sides are then left untried more
         // often.
         const auto& columns = parent->Columns();
+        trial_.Begin(*parent);
         tries_.clear();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::optional<std::size_t> row = parent->RowOf(c);

@@ -138,9 +138,10 @@ template <typename View> bool MustRise(const View& view, std::size_t row)
 // the leaving column's move), the one that reaches zero reduced cost first
 // per unit of the leaving column, compared by cross-multiplying; the
 // lowest-numbered on a tie (Bland's rule for the dual, which cannot cycle).
-// None when no column can.
-template <typename View, typename Entry>
-std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry& entry)
+// None when no column can. `forEachMovable(consider)` calls `consider` on
+// each non-basic column that can move, in column order.
+template <typename View, typename Entry, typename ForEach>
+std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry& entry, const ForEach& forEachMovable)
 {
     using Num = std::remove_cvref_t<decltype(view.Det())>;
     std::optional<std::size_t> entering;
@@ -148,14 +149,11 @@ std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry
     Num enteringCoefficient = 0;
     // The directions are signs: negating stands for multiplying by them.
     const auto times = [](bool falls, const Num& value) { return falls ? -value : value; };
-    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
-        if (view.RowOf(c) || !CanMove(view, c)) {
-            continue;
-        }
+    forEachMovable([&](std::size_t c) {
         const bool falls = view.AtHigh(c);
         const Num& raw = entry(c);
         if (raw == 0 || ((raw < 0) != falls) != rise) {
-            continue; // the coefficient, entry times direction, is zero or of the wrong sign
+            return; // the coefficient, entry times direction, is zero or of the wrong sign
         }
         const Num magnitude = raw < 0 ? -raw : raw;
         if (!entering ||
@@ -164,8 +162,19 @@ std::optional<std::size_t> DualEntering(const View& view, bool rise, const Entry
             enteringFalls = falls;
             enteringCoefficient = magnitude;
         }
-    }
+    });
     return entering;
+}
+
+// Calls `consider` on each non-basic column of `view` that can move, in
+// column order.
+template <typename View, typename Consider> void ForEachMovable(const View& view, const Consider& consider)
+{
+    for (std::size_t c = 0; c < view.Columns().size(); ++c) {
+        if (!view.RowOf(c) && CanMove(view, c)) {
+            consider(c);
+        }
+    }
 }
 
 // The ranks of the current point, times the determinant. A column costs on
@@ -507,8 +516,9 @@ typename Relaxation<Num>::Narrowed Relaxation<Num>::Narrow(std::size_t column, b
             return Narrowed::GaveUp;
         }
         const bool rise = MustRise(*this, *row);
-        const std::optional<std::size_t> entering =
-            DualEntering(*this, rise, [this, &row](std::size_t c) -> const Num& { return Cell(*row, c); });
+        const std::optional<std::size_t> entering = DualEntering(
+            *this, rise, [this, &row](std::size_t c) -> const Num& { return Cell(*row, c); },
+            [this](const auto& consider) { ForEachMovable(*this, consider); });
         if (!entering) {
             return Narrowed::Empty;
         }
@@ -625,15 +635,24 @@ NodeBounds<Num> Relaxation<Num>::ChildBounds(std::size_t column, bool raiseLow, 
     return bounds;
 }
 
+template <typename Num> void NarrowingTrial<Num>::Begin(const Relaxation<Num>& parent)
+{
+    parent_ = &parent;
+    movable_.clear();
+    ForEachMovable(parent, [this](std::size_t c) { movable_.push_back(c); });
+}
+
 template <typename Num>
 typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<Num>& parent, std::size_t column,
                                                                bool raiseLow, const Num& bound,
                                                                const HopelessRanks<Num>& hopeless)
 {
+    if (&parent != parent_) {
+        throw std::logic_error("a trial on a relaxation not begun");
+    }
     if (!parent.RowOf(column)) {
         throw std::logic_error("narrowing a non-basic column");
     }
-    parent_ = &parent;
     column_ = column;
     low_ = raiseLow ? bound : parent.Low(column);
     high_ = raiseLow ? parent.High(column) : bound;
@@ -653,8 +672,9 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
     // the one outside them.
     if (const std::size_t row = *parent.RowOf(column); Outside(*this, row)) {
         const bool rise = MustRise(*this, row);
-        const std::optional<std::size_t> entering =
-            DualEntering(*this, rise, [&](std::size_t c) -> const Num& { return parent.Cell(row, c); });
+        const std::optional<std::size_t> entering = DualEntering(
+            *this, rise, [&](std::size_t c) -> const Num& { return parent.Cell(row, c); },
+            [this](const auto& consider) { std::for_each(movable_.begin(), movable_.end(), consider); });
         if (!entering) {
             return Outcome::Empty;
         }

@@ -220,6 +220,7 @@ TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
     NarrowingTrial<Wide> trial;
     std::array<bool, 4> seen{};
     ForEachTry(20261217, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
+        trial.Begin(parent);
         const Outcome outcome = trial.Run(parent, c, up, bound);
         seen.at(static_cast<std::size_t>(outcome)) = true;
         Relaxation<Wide> copy = parent;
@@ -274,6 +275,7 @@ TEST(Relaxation, ATrialStopsForNoHopeOnlyWhereItsEndHasNone)
             whole.Solve();
         }
         const bool endHopeless = end == Narrowed::Empty || hopeless(whole.ScaledRanks(), whole.Det());
+        trial.Begin(parent);
         if (trial.Run(parent, c, up, bound, hopeless) == Outcome::Hopeless) {
             stopped = true;
             EXPECT_TRUE(endHopeless) << "run " << run << ", column " << c;
@@ -314,6 +316,8 @@ TEST(Relaxation, ItsPivotsOnWideAgreeWithThoseOnExact)
                 if (fractional.empty()) {
                     break;
                 }
+                wideTrial.Begin(wide);
+                exactTrial.Begin(exact);
                 for (const std::size_t c : fractional) {
                     for (const bool up : {true, false}) {
                         const Wide bound = up ? wide.Floor(c) + Wide(1) : wide.Floor(c);
