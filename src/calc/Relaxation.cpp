@@ -545,14 +545,20 @@ template <typename Num> void Relaxation<Num>::Pivot(std::size_t row, std::size_t
         if (factor == 0 && scale == det_) {
             continue; // the row stays as it is
         }
-        for (std::size_t c = 0; c < end; ++c) {
-            Num& cell = MutableCell(r, c);
-            if (factor == 0) {
-                if (cell != 0) {
-                    cell = PivotStep(cell, scale, Num(0), Num(0), divisor);
+        // Two loops, so that neither asks of every cell which it is.
+        Num* cells = &MutableCell(r, 0);
+        if (factor == 0) {
+            for (std::size_t c = 0; c < end; ++c) {
+                if (cells[c] != 0) {
+                    cells[c] = PivotStep(cells[c], scale, Num(0), Num(0), divisor);
                 }
-            } else if (cell != 0 || Cell(row, c) != 0) { // zero in both rows: stays zero
-                cell = PivotStep(cell, scale, factor, Cell(row, c), divisor);
+            }
+            continue;
+        }
+        const Num* pivotRow = &Cell(row, 0);
+        for (std::size_t c = 0; c < end; ++c) {
+            if (cells[c] != 0 || pivotRow[c] != 0) { // zero in both rows: stays zero
+                cells[c] = PivotStep(cells[c], scale, factor, pivotRow[c], divisor);
             }
         }
     }
