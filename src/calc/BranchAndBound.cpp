@@ -182,11 +182,18 @@ void Recount(const MergeProgram& program, MergeSolution& solution)
     solution.ownedCost = 0;
     solution.cost = 0;
     solution.merges = 0;
+    // Most levels use, buy or merge nothing: their products are skipped.
     for (int level = kMinItemLevel; level <= program.top; ++level) {
         const std::size_t at = At(level);
-        solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
-        solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
-        solution.merges += solution.merged[at];
+        if (solution.used[at] != 0) {
+            solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
+        }
+        if (solution.bought[at] != 0) {
+            solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
+        }
+        if (solution.merged[at] != 0) {
+            solution.merges += solution.merged[at];
+        }
     }
     solution.cost += solution.ownedCost;
 }
@@ -1003,9 +1010,12 @@ std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const Lev
         need[at] += program.wanted[at];
         const Exact made = level > kMinItemLevel ? std::clamp(merged[at], Exact(0), need[at]) : Exact(0);
         solution.merged[at] = made;
-        solution.merges += made;
-        for (const Ingredient& ingredient : recipes[at].Items()) {
-            need[At(ingredient.level)] += made * ingredient.count;
+        // Most levels merge, use or buy nothing: their products are skipped.
+        if (made != 0) {
+            solution.merges += made;
+            for (const Ingredient& ingredient : recipes[at].Items()) {
+                need[At(ingredient.level)] += made * ingredient.count;
+            }
         }
         const LevelOffer& offer = program.offers[at];
         const Exact rest = need[at] - made;
@@ -1014,13 +1024,17 @@ std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const Lev
         const Exact lacking = rest - solution.used[at];
         if (offer.price) {
             solution.bought[at] = lacking;
-            solution.cost += lacking * *offer.price;
+            if (lacking != 0) {
+                solution.cost += lacking * *offer.price;
+            }
         } else if (level == kMinItemLevel) {
             solution.missing = lacking;
         } else if (lacking > 0) {
             return std::nullopt;
         }
-        solution.ownedCost += solution.used[at] * offer.ownedValue;
+        if (solution.used[at] != 0) {
+            solution.ownedCost += solution.used[at] * offer.ownedValue;
+        }
     }
     solution.cost += solution.ownedCost;
     return solution;
