@@ -644,6 +644,7 @@ NodeBounds<Num> Relaxation<Num>::ChildBounds(std::size_t column, bool raiseLow, 
 template <typename Num> void NarrowingTrial<Num>::Begin(const Relaxation<Num>& parent)
 {
     parent_ = &parent;
+    divisor_.emplace(DivisorOf(parent.Det()));
     movable_.clear();
     ForEachMovable(parent, [this](std::size_t c) { movable_.push_back(c); });
 }
@@ -691,7 +692,7 @@ typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<
         const Num pivot = parent.Cell(row, *entering);
         const Num gap = (rise ? Low(column) : *High(column)) * parent.Det() - parent.Rhs(row);
         const RanksOn<Num>& before = parent.ScaledRanks();
-        const auto& divisor = DivisorOf(parent.Det());
+        const auto& divisor = *divisor_;
         for (std::size_t rank = 0; rank < kRanks; ++rank) {
             const Num after = PivotStep(before[rank], pivot, parent.ReducedCost(rank, *entering), gap, divisor);
             ranks_[rank] = pivot < 0 ? -after : after;

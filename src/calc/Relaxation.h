@@ -154,7 +154,8 @@ public:
         Hopeless, // as Bounded, and the bound leaves no hope
     };
     // Readies trials of `parent`'s children, which must then stay as it is
-    // while they run: its columns that can enter are listed once for all.
+    // while they run: its columns that can enter are listed, and its
+    // determinant made ready to divide by, once for all.
     void Begin(const Relaxation<Num>& parent);
     // Throws std::logic_error unless `parent` is the one begun.
     Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
@@ -194,7 +195,8 @@ private:
     std::size_t column_ = 0; // the narrowed column, and its bounds
     Num low_;
     std::optional<Num> high_;
-    std::vector<std::size_t> movable_; // the parent's non-basic columns that can move
+    std::vector<std::size_t> movable_;      // the parent's non-basic columns that can move
+    std::optional<DivisorOn<Num>> divisor_; // and its determinant's divisor
     std::vector<std::size_t> basic_;
     std::vector<Num> rhs_;
     RanksOn<Num> ranks_{};
