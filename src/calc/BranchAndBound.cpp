@@ -231,23 +231,75 @@ MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<N
     return solution;
 }
 
-// A plan with the merges of `settled` (the best split for its merges, which
-// pays more than the money limit) that pays as little money as they allow:
-// every owned item that can stand in for a purchase does. None when that
-// still pays more than the limit. What money it leaves, SpendLeft spends.
-std::optional<MergeSolution> SettleWithin(const MergeProgram& program, const MergeSolution& settled)
+// An Exact figure as a `Num`; throws std::overflow_error where a Wide
+// cannot hold it (its search then starts again on Exact).
+template <typename Num> Num NumOf(const Exact& value)
 {
-    MergeSolution solution = settled;
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
+    if constexpr (std::is_same_v<Num, Exact>) {
+        return value;
+    } else {
+        const std::optional<Num> near = Num::InRange(value);
+        if (!near) {
+            throw std::overflow_error("a count beyond 128 bits");
+        }
+        return *near;
+    }
+}
+
+// How a plan of given merges splits each level's need between owned items
+// and purchases: the cheapest way (owned items first where they sell for
+// at most the price), or the least money (every owned item that can stand
+// in for a purchase does, for a plan that pays more than a money limit).
+enum class Split { Cheapest, LeastMoney };
+
+// SettleMerges, worked out on `Num` with either split: a search on Wide
+// settles the plans it offers on its own figures, which take no calls
+// where Exact's do, and every count and cost of a plan fits in them (a
+// count is below 2^58, a price below 2^31).
+template <typename Num>
+std::optional<MergeSolution> SettleMergesOn(const MergeProgram& program, const LevelValues& merged, Split split)
+{
+    const RecipeTable& recipes = *program.recipes;
+    MergeSolution solution;
+    std::array<Num, kMaxLevel + 1> need{};
+    Num merges = 0;
+    Num cost = 0;
+    Num ownedCost = 0;
+    for (int level = program.top; level >= kMinItemLevel; --level) {
         const std::size_t at = At(level);
-        const Exact shift = std::min(solution.bought[at], Exact(program.offers[at].owned) - solution.used[at]);
-        solution.used[at] += shift;
-        solution.bought[at] -= shift;
+        need[at] += Num(program.wanted[at]);
+        const Num made = level > kMinItemLevel ? std::clamp(NumOf<Num>(merged[at]), Num(0), need[at]) : Num(0);
+        solution.merged[at] = ToExact(made);
+        // Most levels merge, use or buy nothing: their products are skipped.
+        if (made != 0) {
+            merges += made;
+            for (const Ingredient& ingredient : recipes[at].Items()) {
+                need[At(ingredient.level)] += made * Num(ingredient.count);
+            }
+        }
+        const LevelOffer& offer = program.offers[at];
+        const Num rest = need[at] - made;
+        const bool ownedFirst = split == Split::LeastMoney || !offer.price || offer.ownedValue <= *offer.price;
+        const Num used = ownedFirst ? std::min(rest, Num(offer.owned)) : Num(0);
+        solution.used[at] = ToExact(used);
+        const Num lacking = rest - used;
+        if (offer.price) {
+            solution.bought[at] = ToExact(lacking);
+            if (lacking != 0) {
+                cost += lacking * Num(*offer.price);
+            }
+        } else if (level == kMinItemLevel) {
+            solution.missing = ToExact(lacking);
+        } else if (lacking > 0) {
+            return std::nullopt;
+        }
+        if (used != 0) {
+            ownedCost += used * Num(offer.ownedValue);
+        }
     }
-    Recount(program, solution);
-    if (solution.Money() > *program.moneyLimit) {
-        return std::nullopt;
-    }
+    solution.merges = ToExact(merges);
+    solution.ownedCost = ToExact(ownedCost);
+    solution.cost = ToExact(cost + ownedCost);
     return solution;
 }
 
@@ -899,9 +951,12 @@ private:
         if (!offered_.insert(merged).second) {
             return;
         }
-        std::optional<MergeSolution> solution = SettleMerges(program_, merged);
+        // A plan that pays more than the money limit is settled again to
+        // pay as little as its merges allow; Accept drops it should it
+        // still pay more, and spends what it leaves.
+        std::optional<MergeSolution> solution = SettleMergesOn<Num>(program_, merged, Split::Cheapest);
         if (solution && Limited() && solution->Money() > *program_.moneyLimit) {
-            solution = SettleWithin(program_, *solution);
+            solution = SettleMergesOn<Num>(program_, merged, Split::LeastMoney);
         }
         if (solution) {
             Accept(*solution);
@@ -1002,42 +1057,7 @@ MergeSolution UnitCostPlan(const MergeProgram& program)
 
 std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const LevelValues& merged)
 {
-    const RecipeTable& recipes = *program.recipes;
-    MergeSolution solution;
-    LevelValues need{};
-    for (int level = program.top; level >= kMinItemLevel; --level) {
-        const std::size_t at = At(level);
-        need[at] += program.wanted[at];
-        const Exact made = level > kMinItemLevel ? std::clamp(merged[at], Exact(0), need[at]) : Exact(0);
-        solution.merged[at] = made;
-        // Most levels merge, use or buy nothing: their products are skipped.
-        if (made != 0) {
-            solution.merges += made;
-            for (const Ingredient& ingredient : recipes[at].Items()) {
-                need[At(ingredient.level)] += made * ingredient.count;
-            }
-        }
-        const LevelOffer& offer = program.offers[at];
-        const Exact rest = need[at] - made;
-        const bool ownedFirst = !offer.price || offer.ownedValue <= *offer.price;
-        solution.used[at] = ownedFirst ? std::min(rest, Exact(offer.owned)) : Exact(0);
-        const Exact lacking = rest - solution.used[at];
-        if (offer.price) {
-            solution.bought[at] = lacking;
-            if (lacking != 0) {
-                solution.cost += lacking * *offer.price;
-            }
-        } else if (level == kMinItemLevel) {
-            solution.missing = lacking;
-        } else if (lacking > 0) {
-            return std::nullopt;
-        }
-        if (solution.used[at] != 0) {
-            solution.ownedCost += solution.used[at] * offer.ownedValue;
-        }
-    }
-    solution.cost += solution.ownedCost;
-    return solution;
+    return SettleMergesOn<Exact>(program, merged, Split::Cheapest);
 }
 
 std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint)
