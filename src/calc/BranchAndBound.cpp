@@ -182,7 +182,7 @@ void Recount(const MergeProgram& program, MergeSolution& solution)
     solution.ownedCost = 0;
     solution.cost = 0;
     solution.merges = 0;
-    // Most levels use, buy or merge nothing: their products are skipped.
+    // Most levels use, buy or merge nothing: their terms are skipped.
     for (int level = kMinItemLevel; level <= program.top; ++level) {
         const std::size_t at = At(level);
         if (solution.used[at] != 0) {
