@@ -823,7 +823,7 @@ private:
         const HopelessRanks<Num> hopeless = [this](const RanksOn<Num>& scaled, const Num& det) {
             return scaled[Invalid] > 0 || !MayImprove(scaled, det);
         };
-        const Outcome outcome = trial_.Run(*parent, column, raiseLow, bound, hopeless);
+        const Outcome outcome = trial_.Run(column, raiseLow, bound, hopeless);
         if (outcome == Outcome::Empty || outcome == Outcome::Hopeless) {
             return Side{true, lowest, key};
         }

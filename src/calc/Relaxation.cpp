@@ -650,13 +650,13 @@ template <typename Num> void NarrowingTrial<Num>::Begin(const Relaxation<Num>& p
 }
 
 template <typename Num>
-typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(const Relaxation<Num>& parent, std::size_t column,
-                                                               bool raiseLow, const Num& bound,
+typename NarrowingTrial<Num>::Outcome NarrowingTrial<Num>::Run(std::size_t column, bool raiseLow, const Num& bound,
                                                                const HopelessRanks<Num>& hopeless)
 {
-    if (&parent != parent_) {
-        throw std::logic_error("a trial on a relaxation not begun");
+    if (parent_ == nullptr) {
+        throw std::logic_error("a trial before a relaxation is begun");
     }
+    const Relaxation<Num>& parent = *parent_;
     if (!parent.RowOf(column)) {
         throw std::logic_error("narrowing a non-basic column");
     }

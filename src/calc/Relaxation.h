@@ -157,9 +157,9 @@ public:
     // while they run: its columns that can enter are listed, and its
     // determinant made ready to divide by, once for all.
     void Begin(const Relaxation<Num>& parent);
-    // Throws std::logic_error unless `parent` is the one begun.
-    Outcome Run(const Relaxation<Num>& parent, std::size_t column, bool raiseLow, const Num& bound,
-                const HopelessRanks<Num>& hopeless = {});
+    // A trial of the child of the parent begun; throws std::logic_error
+    // before any is.
+    Outcome Run(std::size_t column, bool raiseLow, const Num& bound, const HopelessRanks<Num>& hopeless = {});
 
     // After Solved, Bounded or Hopeless: the ranks times Det() after the
     // pivot, and the determinant.

@@ -221,7 +221,7 @@ TEST(Relaxation, ATrialOfNarrowingTellsWhatNarrowingACopyGives)
     std::array<bool, 4> seen{};
     ForEachTry(20261217, 3000, [&](const Relaxation<Wide>& parent, std::size_t c, bool up, const Wide& bound, int run) {
         trial.Begin(parent);
-        const Outcome outcome = trial.Run(parent, c, up, bound);
+        const Outcome outcome = trial.Run(c, up, bound);
         seen.at(static_cast<std::size_t>(outcome)) = true;
         Relaxation<Wide> copy = parent;
         const Narrowed narrowed = copy.Narrow(c, up, bound, 1000);
@@ -276,7 +276,7 @@ TEST(Relaxation, ATrialStopsForNoHopeOnlyWhereItsEndHasNone)
         }
         const bool endHopeless = end == Narrowed::Empty || hopeless(whole.ScaledRanks(), whole.Det());
         trial.Begin(parent);
-        if (trial.Run(parent, c, up, bound, hopeless) == Outcome::Hopeless) {
+        if (trial.Run(c, up, bound, hopeless) == Outcome::Hopeless) {
             stopped = true;
             EXPECT_TRUE(endHopeless) << "run " << run << ", column " << c;
         }
@@ -321,9 +321,8 @@ TEST(Relaxation, ItsPivotsOnWideAgreeWithThoseOnExact)
                 for (const std::size_t c : fractional) {
                     for (const bool up : {true, false}) {
                         const Wide bound = up ? wide.Floor(c) + Wide(1) : wide.Floor(c);
-                        const auto outcome = wideTrial.Run(wide, c, up, bound);
-                        ASSERT_EQ(static_cast<int>(outcome),
-                                  static_cast<int>(exactTrial.Run(exact, c, up, ToExact(bound))));
+                        const auto outcome = wideTrial.Run(c, up, bound);
+                        ASSERT_EQ(static_cast<int>(outcome), static_cast<int>(exactTrial.Run(c, up, ToExact(bound))));
                         if (outcome == NarrowingTrial<Wide>::Outcome::Empty) {
                             continue;
                         }
