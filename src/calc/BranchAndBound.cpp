@@ -238,11 +238,7 @@ template <typename Num> Num NumOf(const Exact& value)
     if constexpr (std::is_same_v<Num, Exact>) {
         return value;
     } else {
-        const std::optional<Num> near = Num::InRange(value);
-        if (!near) {
-            throw std::overflow_error("a count beyond 128 bits");
-        }
-        return *near;
+        return Num::FromExact(value);
     }
 }
 

@@ -204,6 +204,14 @@ public:
         return result;
     }
 
+    // An Exact in the 128-bit range as a Wide; throws std::overflow_error beyond it.
+    static Wide FromExact(const Exact& value)
+    {
+        const std::optional<Wide> wide = InRange(value);
+        Checked(!wide, Wide());
+        return *wide;
+    }
+
     Exact ToExact() const
     {
         const UInt128 magnitude = Magnitude(value_);
@@ -350,14 +358,6 @@ private:
     [[gnu::noinline]] static int CompareProductsOnExact(Wide a, Wide b, Wide c, Wide d)
     {
         return CompareProducts(a.ToExact(), b.ToExact(), c.ToExact(), d.ToExact());
-    }
-
-    // An Exact in the 128-bit range as a Wide; throws std::overflow_error beyond it.
-    static Wide FromExact(const Exact& value)
-    {
-        const std::optional<Wide> wide = InRange(value);
-        Checked(!wide, Wide());
-        return *wide;
     }
 
     // The checks inline into every operation; the throws, kept out of
