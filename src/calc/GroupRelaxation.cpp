@@ -33,7 +33,14 @@ static_assert(kMaxGroupOrder <= std::int64_t{std::numeric_limits<Residue>::max()
 
 template <typename Num> bool Less(const RanksOn<Num>& a, const RanksOn<Num>& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    // Ranks in order, the first that differs deciding; written out, since
+    // the search compares costs at every move it tries.
+    for (std::size_t rank = 0; rank < kRanks; ++rank) {
+        if (a[rank] != b[rank]) {
+            return a[rank] < b[rank];
+        }
+    }
+    return false;
 }
 
 // A path's cost, with one move's added: ranks compared in order, or one
@@ -501,20 +508,30 @@ public:
     }
 
     // The number of the element `at` moved by `step`; `sum` is scratch.
+    // The search asks this for every move of every element it settles, so
+    // the digit in hand is kept apart from the carries it adds to the later
+    // ones, which the compiler cannot tell apart in memory.
     std::size_t Next(const Digits& at, const Digits& step, Digits& sum) const
     {
-        for (std::size_t d = 0; d < at.size(); ++d) {
-            sum[d] = at[d] + step[d];
+        const std::size_t width = at.size();
+        std::int64_t* digits = sum.data();
+        for (std::size_t d = 0; d < width; ++d) {
+            digits[d] = at[d] + step[d];
         }
         std::size_t number = 0;
-        for (std::size_t d = 0; d < at.size(); ++d) {
-            while (sum[d] >= radix_[d]) {
-                sum[d] -= radix_[d];
-                for (std::size_t later = d + 1; later < at.size(); ++later) {
-                    sum[later] += carry_[d][later];
-                }
+        for (std::size_t d = 0; d < width; ++d) {
+            std::int64_t digit = digits[d];
+            const std::int64_t radix = radix_[d];
+            if (digit >= radix) {
+                const std::int64_t* carry = carry_[d].data();
+                do {
+                    digit -= radix;
+                    for (std::size_t later = d + 1; later < width; ++later) {
+                        digits[later] += carry[later];
+                    }
+                } while (digit >= radix);
             }
-            number += static_cast<std::size_t>(sum[d] * weight_[d]);
+            number += static_cast<std::size_t>(digit * weight_[d]);
         }
         return number;
     }
