@@ -51,6 +51,19 @@ public:
     friend Wide operator%(Wide a, Wide b)
     {
         CheckDivision(a, b);
+        // Most remainders are by a short divisor (a group's order, a
+        // determinant), which 64-bit steps take where a 128-bit remainder
+        // is a library call (in WebAssembly a loop over the quotient's bits).
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (Narrow(b, y) && y != -1) {
+            if (Narrow(a, x)) {
+                return {x % y};
+            }
+            if (const std::uint64_t divisor = Magnitude(y); divisor >> 32 == 0) {
+                return {ShortRemainder(a.value_, divisor)};
+            }
+        }
         a.value_ %= b.value_;
         return a;
     }
@@ -298,6 +311,21 @@ private:
 #else
         return x * y;
 #endif
+    }
+
+    // value % divisor for a divisor below 2^32, with the dividend's sign (as
+    // C++ truncates): the magnitude's remainder taken 32 bits at a time,
+    // each step's dividend below 2^64.
+    static std::int64_t ShortRemainder(Int128 value, std::uint64_t divisor)
+    {
+        const UInt128 magnitude = Magnitude(value);
+        constexpr std::uint64_t kLow = 0xFFFFFFFFU;
+        std::uint64_t rest = static_cast<std::uint64_t>(magnitude >> 64) % divisor;
+        const auto low = static_cast<std::uint64_t>(magnitude);
+        rest = ((rest << 32) | (low >> 32)) % divisor;
+        rest = ((rest << 32) | (low & kLow)) % divisor;
+        const auto remainder = static_cast<std::int64_t>(rest);
+        return value < 0 ? -remainder : remainder;
     }
 
     // Unsigned arithmetic is modular: both are right for the most negative

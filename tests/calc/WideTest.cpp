@@ -16,11 +16,12 @@ using vendrel::calc::Wide;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-// Operands at the edges of 32 and 64 bits, where products and quotients
-// leave their shortest paths.
-const std::vector<std::int64_t> kEdges = {0,           1,          -1,          2,           -2,         3,
-                                          2147483647,  2147483648, -2147483648, -2147483649, 3037000499, 3037000500,
-                                          -3037000500, kMax,       kMin,        kMax - 1,    kMin + 1};
+// Operands at the edges of 32 and 64 bits, where products, quotients and
+// remainders leave their shortest paths.
+const std::vector<std::int64_t> kEdges = {0,           1,          -1,          2,           -2,
+                                          3,           2147483647, 2147483648,  -2147483648, -2147483649,
+                                          3037000499,  3037000500, -3037000500, 4294967295,  4294967296,
+                                          -4294967295, kMax,       kMin,        kMax - 1,    kMin + 1};
 
 // Wide figures past 64 bits, built from the edges.
 std::vector<Wide> Figures()
