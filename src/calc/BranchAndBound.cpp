@@ -406,10 +406,12 @@ constexpr std::size_t kMaxNarrowingPivots = 64;
 // nothing. Deeper down the search takes many nodes, each trying a dozen
 // columns, and solving them all would cost several times as much. With ten
 // such nodes, the orb budget of level 12 that buys at 2, 350 and 1 224
-// (bench/hostile-plans.txt) took 317 nodes; with forty, it takes 83, and
-// the slowest budgets known take 5 % fewer instructions, the others a few
-// per cent more or fewer.
-constexpr std::size_t kSolvedTryNodes = 40;
+// (bench/hostile-plans.txt) took 317 nodes, with forty 83. Thirty serve it
+// as well (28.5 million instructions, against 30.9 million with forty and
+// 43.4 million with twenty), and of the 54 links of that file none takes
+// more instructions than with forty, the three slowest 5 to 28 % fewer;
+// every answer is the same.
+constexpr std::size_t kSolvedTryNodes = 30;
 
 // How many nodes at the top of the search's stack keep their parents'
 // relaxations to narrow; the ones below keep only their bounds.
