@@ -56,14 +56,21 @@ window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printe
 # The window is looked up again on every try, for as long as the window
 # itself may take to come: once, under the sanitisers on a loaded machine,
 # no icon was seen within 2 s of the first look.
+# grep counts rather than stopping at the first match: xprop writes the
+# icon's pixels after that line, and a grep that leaves early kills it with
+# SIGPIPE, which pipefail reports as a failure (about one look in sixty).
 has_icon() {
   window=$(find_window "Vendrel v1.11") &&
-    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"
+    [ "$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -c "Icon (64 x 64)")" -gt 0 ]
 }
+icon_seen=false
 for _ in $(seq 100); do
-  has_icon && break
+  if has_icon; then
+    icon_seen=true
+    break
+  fi
   sleep 0.1
 done
-has_icon || fail "the window has no 64 x 64 icon"
+$icon_seen || fail "the window has no 64 x 64 icon"
 echo "ok: the installed program starts from its desktop entry with its icon"
 echo "1 passed, 0 failed"
