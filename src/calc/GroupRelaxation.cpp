@@ -26,9 +26,12 @@
 
 namespace vendrel::calc {
 
+using group::Move;
+using group::Residue;
+using group::Residues;
+
 namespace {
 
-using Residue = std::uint16_t;
 static_assert(kMaxGroupOrder <= std::int64_t{std::numeric_limits<Residue>::max()} + 1, "a residue is below the order");
 
 template <typename Num> bool Less(const RanksOn<Num>& a, const RanksOn<Num>& b)
@@ -52,40 +55,6 @@ template <typename Num> RanksOn<Num> Plus(RanksOn<Num> cost, const RanksOn<Num>&
     }
     return cost;
 }
-
-// One non-basic column moved by one unit in the direction it may move, and
-// what that costs (what it adds to the residues is Residues::Step).
-template <typename Num> struct Move {
-    std::size_t column = 0;
-    int direction = 1;
-    RanksOn<Num> cost{};
-};
-
-// The residues of the scaled basic values, what each move adds to them and
-// which rows must come out whole.
-struct Residues {
-    std::int64_t order = 0;
-    std::size_t width = 0;        // rows
-    std::vector<Residue> target;  // per row: the residue the moves must take away
-    std::vector<bool> whole;      // per row: whether its basic column must be whole
-    std::vector<Residue> steps;   // per move, per row
-    std::vector<Residue> columns; // per non-basic column, moving or not: its residues (they span the group)
-
-    const Residue* Step(std::size_t move) const { return &steps[move * width]; }
-    std::size_t Spanning() const { return columns.size() / std::max<std::size_t>(width, 1); }
-    const Residue* Column(std::size_t c) const { return &columns[c * width]; }
-
-    // Whether the residues `at` leave every row that must be whole whole.
-    bool Reaches(const Residue* at) const
-    {
-        for (std::size_t row = 0; row < width; ++row) {
-            if (whole[row] && at[row] != target[row]) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 std::int64_t Mod(std::int64_t value, std::int64_t order)
 {
@@ -876,58 +845,90 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 
 } // namespace
 
-// How many groups one search remembers: a search within a budget stops at
-// a few hundred nodes, and one without a limit meets few large groups.
+// How many groups one search remembers, and how many bases: a search
+// within a budget stops at a few hundred nodes, and one without a limit
+// meets few large groups.
 constexpr std::size_t kMaxKnownGroups = 256;
 
-// What `paths` knows of the group that `residues` and `moves` make, a new
-// entry when it has room for one: none otherwise.
+// The key of a relaxation's basis and bounds: the determinant and the
+// numbering, the program's columns and the surpluses beyond them, the
+// column basic in each row, and for each other column whether it sits at
+// its upper bound and whether its bounds fix it.
 template <typename Num>
-typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, const Residues& residues,
-                                            const std::vector<Move<Num>>& moves, GroupNumbering numbering)
+std::vector<std::uint64_t> BasisKey(const Relaxation<Num>& relaxation, std::int64_t order, GroupNumbering numbering)
 {
-    std::vector<std::int64_t> shape{residues.order, static_cast<std::int64_t>(numbering)};
-    shape.insert(shape.end(), residues.target.begin(), residues.target.end());
-    shape.insert(shape.end(), residues.whole.begin(), residues.whole.end());
-    shape.insert(shape.end(), residues.steps.begin(), residues.steps.end());
-    shape.insert(shape.end(), residues.columns.begin(), residues.columns.end());
-    std::vector<RanksOn<Num>> costs;
-    for (const Move<Num>& move : moves) {
-        shape.push_back(static_cast<std::int64_t>(move.column));
-        shape.push_back(move.direction);
-        costs.push_back(move.cost);
+    const auto& columns = relaxation.Columns();
+    std::vector<std::uint64_t> key{static_cast<std::uint64_t>(order), static_cast<std::uint64_t>(numbering),
+                                   relaxation.Rows(), columns.size(), relaxation.Surpluses()};
+    for (std::size_t row = 0; row < relaxation.Rows(); ++row) {
+        key.push_back(relaxation.BasicOf(row));
     }
+    // Two bits a column, thirty-two columns a word.
+    constexpr std::size_t kPerWord = 32;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c % kPerWord == 0) {
+            key.push_back(0);
+        }
+        const Column<Num>& column = columns[c];
+        const bool fixed = column.high && *column.high == column.low;
+        const std::uint64_t bits = (relaxation.AtHigh(c) ? 1U : 0U) | (fixed ? 2U : 0U);
+        key.back() |= bits << (2 * (c % kPerWord));
+    }
+    return key;
+}
+
+// The basis `paths` knows by `key`, a new one (its residues not worked out,
+// of no rows) when it has room for one: none otherwise.
+template <typename Num>
+typename GroupPaths<Num>::Basis* KnownBasis(GroupPaths<Num>& paths, const std::vector<std::uint64_t>& key)
+{
     WordHash words;
-    for (const std::int64_t value : shape) {
-        words.Add(static_cast<std::uint64_t>(value));
+    for (const std::uint64_t word : key) {
+        words.Add(word);
     }
     const std::uint64_t hash = words.Value();
-    for (typename GroupPaths<Num>::Known& known : paths.known) {
-        if (known.hash == hash && known.shape == shape && known.costs == costs) {
+    for (typename GroupPaths<Num>::Basis& basis : paths.bases) {
+        if (basis.hash == hash && basis.key == key) {
+            return &basis;
+        }
+    }
+    if (paths.bases.size() == kMaxKnownGroups) {
+        return nullptr;
+    }
+    typename GroupPaths<Num>::Basis& basis = paths.bases.emplace_back();
+    basis.hash = hash;
+    basis.key = key;
+    return &basis;
+}
+
+// What `paths` knows of the group of `basis` with the target its residues
+// hold, a new entry when it has room for one: none otherwise.
+template <typename Num>
+typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, typename GroupPaths<Num>::Basis& basis)
+{
+    for (typename GroupPaths<Num>::Known& known : basis.known) {
+        if (known.target == basis.residues.target) {
             return &known;
         }
     }
-    if (paths.known.size() == kMaxKnownGroups) {
+    if (paths.known == kMaxKnownGroups) {
         return nullptr;
     }
-    typename GroupPaths<Num>::Known& known = paths.known.emplace_back();
-    known.hash = hash;
-    known.shape = std::move(shape);
-    known.costs = std::move(costs);
+    ++paths.known;
+    typename GroupPaths<Num>::Known& known = basis.known.emplace_back();
+    known.target = basis.residues.target;
     return &known;
 }
 
 // The path to the goal of the group that `residues` and `moves` make (none
 // when no moves reach it), or the search stopped at a hopeless cost: from
-// what `paths` (when given) knows of the group where that settles it,
+// what `known` (when given) tells of the group where that settles it,
 // searched otherwise, and what the search finds kept.
 template <typename Num>
-std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues& residues,
+std::optional<Path<Num>> SearchKnownGroup(typename GroupPaths<Num>::Known* known, const Residues& residues,
                                           const std::vector<Move<Num>>& moves, GroupNumbering numbering,
                                           const Hopeless<Num>& hopeless, GroupCosts costs)
 {
-    typename GroupPaths<Num>::Known* known =
-        paths != nullptr ? KnownGroup(*paths, residues, moves, numbering) : nullptr;
     if (known != nullptr && known->reached) {
         if (!known->reachable) {
             return std::nullopt;
@@ -958,29 +959,18 @@ std::optional<Path<Num>> SearchKnownGroup(GroupPaths<Num>* paths, const Residues
     return path;
 }
 
-template <typename Num>
-std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering,
-                                             const Hopeless<Num>& hopeless, GroupPaths<Num>* paths, GroupCosts costs)
+// The residues of the non-basic columns and the moves of `relaxation`'s
+// group, its target left as it is.
+template <typename Num, typename ResidueOf>
+void GroupOf(const Relaxation<Num>& relaxation, ResidueOf residue, Residues& residues, std::vector<Move<Num>>& moves)
 {
-    const Num& det = relaxation.Det();
-    if (det > Num(kMaxGroupOrder)) {
-        return std::nullopt;
-    }
     const auto& columns = relaxation.Columns();
-    Residues residues;
-    residues.order = static_cast<std::int64_t>(ToExact(det));
-    const auto residue = [order = residues.order](const Num& value) {
-        const auto r = static_cast<std::int64_t>(ToExact(value % Num(order)));
-        return static_cast<Residue>(r < 0 ? r + order : r);
-    };
     residues.width = relaxation.Rows();
     for (std::size_t row = 0; row < relaxation.Rows(); ++row) {
         residues.whole.push_back(columns[relaxation.BasicOf(row)].whole);
-        residues.target.push_back(residue(relaxation.Rhs(row)));
     }
     // Moving a column by one unit lowers the scaled basic values by its
     // entries; the moves must take away the right-hand side's residues.
-    std::vector<Move<Num>> moves;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const Column<Num>& column = columns[c];
         if (relaxation.RowOf(c)) {
@@ -1007,9 +997,42 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
         }
         moves.push_back(move);
     }
+}
+
+template <typename Num>
+std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, GroupNumbering numbering,
+                                             const Hopeless<Num>& hopeless, GroupPaths<Num>* paths, GroupCosts costs)
+{
+    const Num& det = relaxation.Det();
+    if (det > Num(kMaxGroupOrder)) {
+        return std::nullopt;
+    }
+    const auto& columns = relaxation.Columns();
+    const auto order = static_cast<std::int64_t>(ToExact(det));
+    const auto residue = [order](const Num& value) {
+        const auto r = static_cast<std::int64_t>(ToExact(value % Num(order)));
+        return static_cast<Residue>(r < 0 ? r + order : r);
+    };
+    // The group and its moves, those of a basis met before where `paths`
+    // knows it.
+    typename GroupPaths<Num>::Basis* basis =
+        paths != nullptr ? KnownBasis(*paths, BasisKey(relaxation, order, numbering)) : nullptr;
+    Residues ownResidues;
+    std::vector<Move<Num>> ownMoves;
+    Residues& residues = basis != nullptr ? basis->residues : ownResidues;
+    std::vector<Move<Num>>& moves = basis != nullptr ? basis->moves : ownMoves;
+    if (residues.width == 0) {
+        residues.order = order;
+        GroupOf(relaxation, residue, residues, moves);
+    }
+    residues.target.resize(relaxation.Rows());
+    for (std::size_t row = 0; row < relaxation.Rows(); ++row) {
+        residues.target[row] = residue(relaxation.Rhs(row));
+    }
 
     GroupSolution<Num> group;
-    const std::optional<Path<Num>> path = SearchKnownGroup(paths, residues, moves, numbering, hopeless, costs);
+    typename GroupPaths<Num>::Known* known = basis != nullptr ? KnownGroup(*paths, *basis) : nullptr;
+    const std::optional<Path<Num>> path = SearchKnownGroup(known, residues, moves, numbering, hopeless, costs);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever

@@ -8,6 +8,8 @@
 
 #include "Relaxation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,24 +46,73 @@ enum class GroupNumbering { Best, PairOrLattice, Lattice };
 // rank always (the tests compare the two).
 enum class GroupCosts { PackedWhereTheyFit, Ranked };
 
-// What one search has learnt of the groups it met. Nodes that share a basis,
-// the bounds each non-basic column sits at and the residues to take away
-// share the group's cheapest moves; only whether their cost leaves hope
-// differs. A group's search that reached its goal is kept; one that stopped
-// at a hopeless cost keeps that cost, which the goal costs at least, so that
-// a node for which it is hopeless too needs no search.
+namespace group {
+
+using Residue = std::uint16_t;
+
+// One non-basic column moved by one unit in the direction it may move, and
+// what that costs (what it adds to the residues is Residues::Step).
+template <typename Num> struct Move {
+    std::size_t column = 0;
+    int direction = 1;
+    RanksOn<Num> cost{};
+};
+
+// The residues of the scaled basic values, what each move adds to them and
+// which rows must come out whole.
+struct Residues {
+    std::int64_t order = 0;
+    std::size_t width = 0;        // rows
+    std::vector<Residue> target;  // per row: the residue the moves must take away
+    std::vector<bool> whole;      // per row: whether its basic column must be whole
+    std::vector<Residue> steps;   // per move, per row
+    std::vector<Residue> columns; // per non-basic column, moving or not: its residues (they span the group)
+
+    const Residue* Step(std::size_t move) const { return &steps[move * width]; }
+    std::size_t Spanning() const { return columns.size() / std::max<std::size_t>(width, 1); }
+    const Residue* Column(std::size_t c) const { return &columns[c * width]; }
+
+    // Whether the residues `at` leave every row that must be whole whole.
+    bool Reaches(const Residue* at) const
+    {
+        for (std::size_t row = 0; row < width; ++row) {
+            if (whole[row] && at[row] != target[row]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace group
+
+// What one search, over the relaxations of one program, has learnt of the
+// groups it met. A basis (the column basic in each row) and the bound each
+// non-basic column sits at make the group and its moves: a basis's tableau
+// is the determinant times the basis's inverse times the columns, the same
+// however the pivots reached it. Nodes that share them and the residues to
+// take away share the group's cheapest moves; only whether their cost
+// leaves hope differs. A group's search that reached its goal is kept; one
+// that stopped at a hopeless cost keeps that cost, which the goal costs at
+// least, so that a node for which it is hopeless too needs no search.
 template <typename Num> struct GroupPaths {
     struct Known {
-        std::uint64_t hash = 0;
-        std::vector<std::int64_t> shape; // the residues, the numbering, each move's column and direction
-        std::vector<RanksOn<Num>> costs; // each move's
-        bool reached = false;            // the search reached its goal, or found none
-        bool reachable = false;          // when reached: whether there is a goal
-        bool bounded = false;            // a search stopped at a hopeless cost
-        std::vector<std::size_t> moves;  // when reachable: the cheapest path's
-        RanksOn<Num> cost{};             // when reachable, its cost; when bounded, the least the goal costs
+        std::vector<group::Residue> target; // the residues to take away
+        bool reached = false;               // the search reached its goal, or found none
+        bool reachable = false;             // when reached: whether there is a goal
+        bool bounded = false;               // a search stopped at a hopeless cost
+        std::vector<std::size_t> moves;     // when reachable: the cheapest path's
+        RanksOn<Num> cost{};                // when reachable, its cost; when bounded, the least the goal costs
     };
-    std::vector<Known> known;
+    struct Basis {
+        std::uint64_t hash = 0;
+        std::vector<std::uint64_t> key; // the determinant, the numbering, the columns, the basis, the bounds
+        group::Residues residues;       // its target the last one searched
+        std::vector<group::Move<Num>> moves;
+        std::vector<Known> known;
+    };
+    std::vector<Basis> bases;
+    std::size_t known = 0; // over every basis
 };
 
 // None when the basis determinant is larger than kMaxGroupOrder. With

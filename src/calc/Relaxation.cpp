@@ -311,10 +311,12 @@ template <typename Num> void Relaxation<Num>::SetUpTableau(const MergeProgram& p
     }
     // A column no plan may use (it costs on the first rank) that takes up
     // what the starting columns overshoot (-1) or fall short of (+1).
+    static_assert(2 * (kMaxLevel + 1) <= 32, "two bits a row fit Surpluses()");
     const auto addSurplus = [this](std::size_t row, int sign) {
         Column<Num> surplus{Kind::Surplus, 0, Num(0), std::nullopt, {}, false};
         surplus.cost[Invalid] = 1;
         AddColumn(surplus, {{row, Num(sign)}});
+        surpluses_ |= (sign < 0 ? 1U : 2U) << (2 * row);
         return columns_.size() - 1;
     };
     std::vector<std::size_t> initial(rows_);

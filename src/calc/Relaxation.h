@@ -106,6 +106,11 @@ public:
     const Num& ReducedCost(std::size_t rank, std::size_t column) const { return Cell(rows_ + rank, column); }
     const Num& NonbasicValue(std::size_t column) const;
     bool AtHigh(std::size_t column) const { return atHigh_[column] != 0; }
+    // The columns beyond the program's own: per row, two bits, 1 where a
+    // surplus takes up an overshoot, 2 where one takes up a shortfall. The
+    // program's columns and these tell every column of two relaxations of
+    // one program apart, and with them a basis's tableau.
+    std::uint32_t Surpluses() const { return surpluses_; }
     const Num& Low(std::size_t column) const { return columns_[column].low; }
     const std::optional<Num>& High(std::size_t column) const { return columns_[column].high; }
 
@@ -132,6 +137,7 @@ private:
     std::vector<std::size_t> basic_;              // per row: its basic column
     std::vector<std::optional<std::size_t>> row_; // per column: its row when basic
     std::vector<std::uint8_t> atHigh_;            // per column, when not basic: 1 at its upper bound
+    std::uint32_t surpluses_ = 0;                 // Surpluses()
     Num det_ = 1;
     mutable std::optional<RanksOn<Num>> ranks_; // ScaledRanks, once asked for; cleared as the point moves
 };

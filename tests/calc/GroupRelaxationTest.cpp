@@ -23,34 +23,56 @@ using vendrel::calc::SolveGroup;
 using vendrel::calc::Wide;
 using vendrel::test::RandomProgram;
 
-// Visits the root of each of `trials` random programs and the nodes down a
-// random branch of it, while a node has a fractional count and a group small
-// enough to search: `visit(relaxation, where, root)`. Returns early when a
-// visit fails fatally.
-template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, int trials, Visit visit)
+// Visits the root of each of `trials` random programs and the nodes down
+// `branches` random branches of it, while a node has a fractional count and
+// a group small enough to search: `visit(relaxation, where, first)`, `first`
+// for a program's root the first time. A child is its parent narrowed in
+// place or, at random, built afresh from its bounds, as the search builds
+// one whose narrowing takes too many pivots. Returns early when a visit
+// fails fatally.
+template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, int trials, int branches, Visit visit)
 {
     std::mt19937_64 random(seed);
     for (int trial = 0; trial < trials; ++trial) {
         const MergeProgram program = RandomProgram(random);
         try {
-            Relaxation<Wide> relaxation(program, 1, NodeBounds<Wide>{});
-            relaxation.Solve();
-            for (int depth = 0; depth < 8; ++depth) {
-                const auto fractional = relaxation.Fractional();
-                if (!fractional || relaxation.Det() > Wide(kMaxGroupOrder)) {
-                    break;
+            Relaxation<Wide> root(program, 1, NodeBounds<Wide>{});
+            root.Solve();
+            for (int branch = 0; branch < branches; ++branch) {
+                Relaxation<Wide> relaxation = root;
+                for (int depth = 0; depth < 8; ++depth) {
+                    const auto fractional = relaxation.Fractional();
+                    if (!fractional || relaxation.Det() > Wide(kMaxGroupOrder)) {
+                        break;
+                    }
+                    visit(relaxation,
+                          "trial " + std::to_string(trial) + ", branch " + std::to_string(branch) + ", depth " +
+                              std::to_string(depth),
+                          branch == 0 && depth == 0);
+                    if (::testing::Test::HasFatalFailure()) {
+                        return;
+                    }
+                    const bool up = random() % 2 == 0;
+                    const Wide floor = relaxation.Floor(*fractional);
+                    const Wide bound = up ? floor + Wide(1) : floor;
+                    if (branches > 1) {
+                        // The sibling too, which mostly shares the basis.
+                        Relaxation<Wide> sibling = relaxation;
+                        if (sibling.Narrow(*fractional, !up, up ? floor : floor + Wide(1), 64) ==
+                            Relaxation<Wide>::Narrowed::Solved) {
+                            sibling.Solve();
+                            if (sibling.Det() <= Wide(kMaxGroupOrder)) {
+                                visit(sibling, "trial " + std::to_string(trial) + ", sibling", false);
+                            }
+                        }
+                    }
+                    if (branches > 1 && random() % 2 == 0) {
+                        relaxation = Relaxation<Wide>(program, 1, relaxation.ChildBounds(*fractional, up, bound));
+                    } else if (relaxation.Narrow(*fractional, up, bound, 64) != Relaxation<Wide>::Narrowed::Solved) {
+                        break;
+                    }
+                    relaxation.Solve();
                 }
-                visit(relaxation, "trial " + std::to_string(trial) + ", depth " + std::to_string(depth), depth == 0);
-                if (::testing::Test::HasFatalFailure()) {
-                    return;
-                }
-                const bool up = random() % 2 == 0;
-                const Wide floor = relaxation.Floor(*fractional);
-                if (relaxation.Narrow(*fractional, up, up ? floor + Wide(1) : floor, 64) !=
-                    Relaxation<Wide>::Narrowed::Solved) {
-                    break;
-                }
-                relaxation.Solve();
             }
         } catch (const std::overflow_error&) {
             continue; // figures past 128 bits: the search would redo it on the exact type
@@ -68,31 +90,36 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
 TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
 {
     using vendrel::calc::GroupCosts;
-    ForNodesDownRandomBranches(20261216, 20000, [](const Relaxation<Wide>& relaxation, const std::string& where, bool) {
-        const auto reference = SolveGroup<Wide>(relaxation, GroupNumbering::Lattice, {}, nullptr, GroupCosts::Ranked);
-        ASSERT_TRUE(reference) << where;
-        for (const GroupNumbering numbering :
-             {GroupNumbering::Best, GroupNumbering::PairOrLattice, GroupNumbering::Lattice}) {
-            const auto packed = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::PackedWhereTheyFit);
-            const auto ranked = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::Ranked);
-            const std::string way = where + ", numbering " + std::to_string(static_cast<int>(numbering));
-            ASSERT_TRUE(packed && ranked) << way;
-            EXPECT_EQ(packed->none, reference->none) << way;
-            EXPECT_EQ(ranked->none, reference->none) << way;
-            if (!reference->none) {
-                EXPECT_TRUE(packed->extra == reference->extra) << way;
-                EXPECT_TRUE(ranked->extra == reference->extra) << way;
+    ForNodesDownRandomBranches(
+        20261216, 20000, 1, [](const Relaxation<Wide>& relaxation, const std::string& where, bool) {
+            const auto reference =
+                SolveGroup<Wide>(relaxation, GroupNumbering::Lattice, {}, nullptr, GroupCosts::Ranked);
+            ASSERT_TRUE(reference) << where;
+            for (const GroupNumbering numbering :
+                 {GroupNumbering::Best, GroupNumbering::PairOrLattice, GroupNumbering::Lattice}) {
+                const auto packed =
+                    SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::PackedWhereTheyFit);
+                const auto ranked = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::Ranked);
+                const std::string way = where + ", numbering " + std::to_string(static_cast<int>(numbering));
+                ASSERT_TRUE(packed && ranked) << way;
+                EXPECT_EQ(packed->none, reference->none) << way;
+                EXPECT_EQ(ranked->none, reference->none) << way;
+                if (!reference->none) {
+                    EXPECT_TRUE(packed->extra == reference->extra) << way;
+                    EXPECT_TRUE(ranked->extra == reference->extra) << way;
+                }
+                EXPECT_EQ(packed->values, ranked->values) << way;
             }
-            EXPECT_EQ(packed->values, ranked->values) << way;
-        }
-    });
+        });
 }
 
-// A search remembers the groups it meets (GroupPaths): a node whose group it
-// has met must get the answer a fresh search gives it, whether the earlier
-// search stopped at a hopeless cost, reached the goal, or found none, and
-// whatever hope this node has. Each relaxation down a random branch (one
-// memory per branch, as one search has) is asked in turn with no hope at
+// A search remembers the groups it meets (GroupPaths), by their bases: a
+// node whose group it has met must get the answer a fresh search gives it,
+// whether the earlier search stopped at a hopeless cost, reached the goal,
+// or found none, and whatever hope this node has. Nodes down several
+// random branches of a program share one memory, as one search's do, and
+// meet the same basis with other bounds, other columns at their upper
+// bounds and other surplus columns; each is asked in turn with no hope at
 // all, hope up to the group's least extra cost, hope past it, and no limit,
 // each answer against a search without memory and on costs rank by rank.
 TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
@@ -104,8 +131,8 @@ TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
     };
     vendrel::calc::GroupPaths<Wide> paths;
     ForNodesDownRandomBranches(
-        20261217, 3000, [&](const Relaxation<Wide>& relaxation, const std::string& where, bool root) {
-            if (root) {
+        20261217, 3000, 6, [&](const Relaxation<Wide>& relaxation, const std::string& where, bool first) {
+            if (first) {
                 paths = {};
             }
             const auto fresh = SolveGroup(relaxation);
