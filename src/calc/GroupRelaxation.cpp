@@ -305,9 +305,25 @@ private:
     std::size_t carry_;   // q modulo p
 };
 
-// The moves' costs packed into two 128-bit words each, which order as the
-// ranks do, for every cost the search meets: the search then adds and
-// compares two plain words where it added and compared four checked ranks.
+__extension__ using PackedWord = __int128;
+
+// The largest size of each rank over the moves, A(r) below.
+template <typename Num> std::array<Exact, kRanks> LargestRanks(const std::vector<Move<Num>>& moves)
+{
+    std::array<Exact, kRanks> largest{};
+    for (const Move<Num>& move : moves) {
+        for (std::size_t rank = 0; rank < kRanks; ++rank) {
+            const Exact& cost = ToExact(move.cost[rank]);
+            largest[rank] = std::max(largest[rank], cost < 0 ? -cost : cost);
+        }
+    }
+    return largest;
+}
+
+// The moves' costs packed into `Words` 128-bit words each, which order as
+// the ranks do, for every cost the search meets: the search then adds and
+// compares two or three plain words where it added and compared four
+// checked ranks.
 // Its costs are of paths of at most D moves (a shortest path visits an
 // element once, and a tentative cost adds one move to one), so rank r of
 // any of them is at most D·A(r) in size, A(r) the largest of the moves'
@@ -318,24 +334,19 @@ private:
 // Σ (B(s) − 1)·W(s) = W(r) − 1, so the first rank that differs decides
 // the order within the word. A word holds as many ranks as stay below
 // 2^126 in size (sums of two stay within the 128 bits).
-class PackedCosts {
+template <std::size_t Words> class PackedCosts {
 public:
-    __extension__ using Word = __int128;
+    using Word = PackedWord;
     __extension__ using UWord = unsigned __int128;
-    static constexpr std::size_t kWords = 2;
+    static constexpr std::size_t kWords = Words;
     using Cost = std::array<Word, kWords>;
 
-    // None when the ranks do not fit in two words.
+    // None when the ranks do not fit in `Words` words; `largest` is A(r),
+    // LargestRanks.
     template <typename Num>
-    static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, std::int64_t order)
+    static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, const std::array<Exact, kRanks>& largest,
+                                         std::int64_t order)
     {
-        std::array<Exact, kRanks> largest{};
-        for (const Move<Num>& move : moves) {
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                const Exact& cost = ToExact(move.cost[rank]);
-                largest[rank] = std::max(largest[rank], cost < 0 ? -cost : cost);
-            }
-        }
         // From the last rank up: each word's weights, until its size would
         // pass the limit; then the next word.
         const Exact limit = Exact(std::int64_t{1} << 62) * Exact(std::int64_t{1} << 62) * Exact(4);
@@ -372,7 +383,11 @@ public:
             for (std::size_t rank = 0; rank < kRanks; ++rank) {
                 words[packed.word_[rank]] = words[packed.word_[rank]] + ToExact(move.cost[rank]) * weight[rank];
             }
-            packed.moves_.push_back({ToWord(words[0]), ToWord(words[1])});
+            Cost cost{};
+            for (std::size_t w = 0; w < kWords; ++w) {
+                cost[w] = ToWord(words[w]);
+            }
+            packed.moves_.push_back(cost);
         }
         return packed;
     }
@@ -394,13 +409,29 @@ private:
     std::vector<Cost> moves_;
 };
 
-inline bool Less(const PackedCosts::Cost& a, const PackedCosts::Cost& b)
+template <std::size_t Words> bool Less(const std::array<PackedWord, Words>& a, const std::array<PackedWord, Words>& b)
 {
-    return a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]);
+    // Whether less first, then whether different: on 128-bit words that
+    // takes fewer instructions than asking first whether they differ, and
+    // this is the search's innermost loop.
+    for (std::size_t w = 0; w + 1 < Words; ++w) {
+        if (a[w] < b[w]) {
+            return true;
+        }
+        if (a[w] != b[w]) {
+            return false;
+        }
+    }
+    return a[Words - 1] < b[Words - 1];
 }
-inline PackedCosts::Cost Plus(const PackedCosts::Cost& cost, const PackedCosts::Cost& move)
+template <std::size_t Words>
+std::array<PackedWord, Words> Plus(const std::array<PackedWord, Words>& cost, const std::array<PackedWord, Words>& move)
 {
-    return {cost[0] + move[0], cost[1] + move[1]};
+    std::array<PackedWord, Words> sum;
+    for (std::size_t w = 0; w < Words; ++w) {
+        sum[w] = cost[w] + move[w];
+    }
+    return sum;
 }
 
 // The group that the residues of some rows alone make (the rows that must
@@ -719,8 +750,17 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     const std::size_t width = residues.width;
     // On packed costs where they fit, on ranks otherwise: the same search,
     // the same path.
-    const std::optional<PackedCosts> packed =
-        costs == GroupCosts::PackedWhereTheyFit ? PackedCosts::Of(moves, residues.order) : std::nullopt;
+    std::optional<PackedCosts<2>> packed;
+    std::optional<PackedCosts<3>> packedWide; // where two words are too few
+    if (costs != GroupCosts::Ranked) {
+        const std::array<Exact, kRanks> largest = LargestRanks(moves);
+        if (costs == GroupCosts::PackedWhereTheyFit) {
+            packed = PackedCosts<2>::Of(moves, largest, residues.order);
+        }
+        if (!packed) {
+            packedWide = PackedCosts<3>::Of(moves, largest, residues.order);
+        }
+    }
     std::vector<RanksOn<Num>> ranked;
     ranked.reserve(moves.size());
     for (const Move<Num>& move : moves) {
@@ -735,8 +775,10 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     const auto search = [&](std::size_t slots, std::size_t origin, auto next,
                             auto reaches) -> std::optional<Path<Num>> {
         ranks.resize(slots);
-        const std::optional<PathEnd> end = packed ? ShortestPath(slots, origin, packed->Moves(), settled, next, reaches)
-                                                  : ShortestPath(slots, origin, ranked, settled, next, reaches);
+        const std::optional<PathEnd> end =
+            packed       ? ShortestPath(slots, origin, packed->Moves(), settled, next, reaches)
+            : packedWide ? ShortestPath(slots, origin, packedWide->Moves(), settled, next, reaches)
+                         : ShortestPath(slots, origin, ranked, settled, next, reaches);
         if (!end) {
             return std::nullopt;
         }

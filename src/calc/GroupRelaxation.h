@@ -41,10 +41,11 @@ template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& 
 // before them (the tests compare all three).
 enum class GroupNumbering { Best, PairOrLattice, Lattice };
 
-// How the search adds and compares costs: packed into two machine words
-// where every cost it meets fits (the same order, far faster), or rank by
-// rank always (the tests compare the two).
-enum class GroupCosts { PackedWhereTheyFit, Ranked };
+// How the search adds and compares costs: packed into two 128-bit words
+// where every cost it meets fits, else into three where they fit (the same
+// order, far faster), or rank by rank always; or, for the tests, which
+// compare them all, into three words where they fit, never two.
+enum class GroupCosts { PackedWhereTheyFit, PackedInThree, Ranked };
 
 namespace group {
 

@@ -82,11 +82,12 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
 
 // The group's elements told apart three ways (as numbers when the group is
 // cyclic, by pairs of numbers, by the digits of a lattice of the residues
-// of the rows that must be whole), costs packed into machine words or added
-// rank by rank: at the root and at nodes down a random branch of random
+// of the rows that must be whole), costs packed into two or three words or
+// added rank by rank: at the root and at nodes down a random branch of random
 // programs, every way must agree with the lattice on ranks on whether a
 // whole point exists and on the least extra cost of reaching one, and
-// packed costs must find the very path ranked ones find.
+// packed costs, in two words or three, must find the very path ranked ones
+// find.
 TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
 {
     using vendrel::calc::GroupCosts;
@@ -97,18 +98,23 @@ TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
             ASSERT_TRUE(reference) << where;
             for (const GroupNumbering numbering :
                  {GroupNumbering::Best, GroupNumbering::PairOrLattice, GroupNumbering::Lattice}) {
-                const auto packed =
-                    SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::PackedWhereTheyFit);
                 const auto ranked = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, GroupCosts::Ranked);
                 const std::string way = where + ", numbering " + std::to_string(static_cast<int>(numbering));
-                ASSERT_TRUE(packed && ranked) << way;
-                EXPECT_EQ(packed->none, reference->none) << way;
+                ASSERT_TRUE(ranked) << way;
                 EXPECT_EQ(ranked->none, reference->none) << way;
                 if (!reference->none) {
-                    EXPECT_TRUE(packed->extra == reference->extra) << way;
                     EXPECT_TRUE(ranked->extra == reference->extra) << way;
                 }
-                EXPECT_EQ(packed->values, ranked->values) << way;
+                for (const GroupCosts costs : {GroupCosts::PackedWhereTheyFit, GroupCosts::PackedInThree}) {
+                    const auto packed = SolveGroup<Wide>(relaxation, numbering, {}, nullptr, costs);
+                    const std::string packing = way + ", costs " + std::to_string(static_cast<int>(costs));
+                    ASSERT_TRUE(packed) << packing;
+                    EXPECT_EQ(packed->none, reference->none) << packing;
+                    if (!reference->none) {
+                        EXPECT_TRUE(packed->extra == reference->extra) << packing;
+                    }
+                    EXPECT_EQ(packed->values, ranked->values) << packing;
+                }
             }
         });
 }
