@@ -894,8 +894,10 @@ constexpr std::size_t kMaxKnownGroups = 256;
 
 // The key of a relaxation's basis and bounds: the determinant and the
 // numbering, the program's columns and the surpluses beyond them, the
-// column basic in each row, and for each other column whether it sits at
-// its upper bound and whether its bounds fix it.
+// column basic in each row, and for each column whether it sits at its
+// upper bound and whether its bounds fix it. The group reads those of the
+// non-basic columns only; a basic column's may tell two keys of one group
+// apart, never one key of two groups.
 template <typename Num>
 std::vector<std::uint64_t> BasisKey(const Relaxation<Num>& relaxation, std::int64_t order, GroupNumbering numbering)
 {
