@@ -28,8 +28,9 @@ using vendrel::test::RandomProgram;
 // a group small enough to search: `visit(relaxation, where, first)`, `first`
 // for a program's root the first time. A child is its parent narrowed in
 // place or, at random, built afresh from its bounds, as the search builds
-// one whose narrowing takes too many pivots. Returns early when a visit
-// fails fatally.
+// one whose narrowing takes too many pivots. With several branches, each
+// node's sibling and the node with a count fixed are visited too. Returns
+// early when a visit fails fatally.
 template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, int trials, int branches, Visit visit)
 {
     std::mt19937_64 random(seed);
@@ -64,6 +65,27 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
                             if (sibling.Det() <= Wide(kMaxGroupOrder)) {
                                 visit(sibling, "trial " + std::to_string(trial) + ", sibling", false);
                             }
+                        }
+                        // And the node with its first free non-basic count
+                        // fixed where it sits, built afresh: mostly the same
+                        // basis, with a column that no longer moves.
+                        const auto& columns = relaxation.Columns();
+                        for (std::size_t c = 0; c < columns.size(); ++c) {
+                            const auto kind = static_cast<std::size_t>(columns[c].kind);
+                            if (relaxation.RowOf(c) || kind >= vendrel::calc::kCountKinds ||
+                                columns[c].high == columns[c].low) {
+                                continue;
+                            }
+                            NodeBounds<Wide> bounds = relaxation.Bounds();
+                            const std::size_t level = vendrel::calc::At(columns[c].level);
+                            bounds.low[kind][level] = relaxation.NonbasicValue(c);
+                            bounds.high[kind][level] = relaxation.NonbasicValue(c);
+                            Relaxation<Wide> fixed(program, 1, bounds);
+                            fixed.Solve();
+                            if (fixed.Det() <= Wide(kMaxGroupOrder)) {
+                                visit(fixed, "trial " + std::to_string(trial) + ", fixed", false);
+                            }
+                            break;
                         }
                     }
                     if (branches > 1 && random() % 2 == 0) {
