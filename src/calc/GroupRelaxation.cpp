@@ -892,6 +892,13 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 // meets few large groups.
 constexpr std::size_t kMaxKnownGroups = 256;
 
+// Whether a column's bounds fix it: it does not move, and only spans the
+// group. The basis key and the group's moves must agree on it.
+template <typename Num> bool Fixed(const Column<Num>& column)
+{
+    return column.high && *column.high == column.low;
+}
+
 // The key of a relaxation's basis and bounds: the determinant and the
 // numbering, the program's columns and the surpluses beyond them, the
 // column basic in each row, and for each column whether it sits at its
@@ -913,8 +920,7 @@ std::vector<std::uint64_t> BasisKey(const Relaxation<Num>& relaxation, std::int6
         if (c % kPerWord == 0) {
             key.push_back(0);
         }
-        const Column<Num>& column = columns[c];
-        const bool fixed = column.high && *column.high == column.low;
+        const bool fixed = Fixed(columns[c]);
         const std::uint64_t bits = (relaxation.AtHigh(c) ? 1U : 0U) | (fixed ? 2U : 0U);
         key.back() |= bits << (2 * (c % kPerWord));
     }
@@ -1020,7 +1026,7 @@ void GroupOf(const Relaxation<Num>& relaxation, ResidueOf residue, Residues& res
         if (relaxation.RowOf(c)) {
             continue;
         }
-        const bool fixed = column.high && *column.high == column.low;
+        const bool fixed = Fixed(column);
         const std::size_t start = residues.steps.size();
         Move<Num> move{c, relaxation.AtHigh(c) ? -1 : 1, {}};
         bool movesResidues = false;
