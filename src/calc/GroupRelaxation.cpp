@@ -666,6 +666,12 @@ template <typename Cost> struct Scratch {
         Place(at, slot);
     }
 
+    // The last slot takes the top's place: the hole left at the top goes
+    // down the cheaper children to the bottom, and the last slot then comes
+    // up from there past every child not cheaper than it. That places it
+    // where sifting it down from the top would, cheaper children first and
+    // ties alike, in about half the comparisons: a slot from the bottom
+    // mostly belongs near the bottom.
     std::size_t PopCheapest()
     {
         const std::size_t top = heap.front();
@@ -681,11 +687,12 @@ template <typename Cost> struct Scratch {
                 if (child + 1 < heap.size() && Before(heap[child + 1], heap[child])) {
                     ++child;
                 }
-                if (!Before(heap[child], last)) {
-                    break;
-                }
                 Place(at, heap[child]);
                 at = child;
+            }
+            while (at > 0 && !Before(heap[(at - 1) / 2], last)) {
+                Place(at, heap[(at - 1) / 2]);
+                at = (at - 1) / 2;
             }
             Place(at, last);
         }
