@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -130,7 +131,7 @@ class Images {
 public:
     explicit Images(const Residues& residues)
         : residues_(residues), sums_(WeightedSum::Candidates(residues)), spanning_(residues.Spanning()),
-          values_(sums_.size() * spanning_), ready_(sums_.size(), false)
+          values_(sums_.size() * spanning_), ready_(sums_.size(), false), size_(sums_.size(), 0)
     {
     }
 
@@ -148,12 +149,27 @@ public:
         return values_[sum * spanning_ + column];
     }
 
+    // How many values the sum takes on the group: D over the gcd of D and
+    // what it takes on the spanning columns.
+    std::int64_t Size(std::size_t sum)
+    {
+        if (size_[sum] == 0) {
+            std::int64_t gcd = residues_.order;
+            for (std::size_t c = 0; c < spanning_ && gcd != 1; ++c) {
+                gcd = std::gcd(gcd, Of(sum, c));
+            }
+            size_[sum] = residues_.order / gcd;
+        }
+        return size_[sum];
+    }
+
 private:
     const Residues& residues_;
     std::vector<WeightedSum> sums_;
     std::size_t spanning_;
     std::vector<std::int64_t> values_; // per sum, per spanning column
     std::vector<bool> ready_;
+    std::vector<std::int64_t> size_; // per sum: Size, 0 until worked out
 };
 
 // The group as numbers 0..D-1: a weighted sum that takes D values on it
@@ -233,6 +249,12 @@ public:
         const std::int64_t order = residues.order;
         for (std::size_t a = 0; a < images.Count(); ++a) {
             for (std::size_t b = a + 1; b < images.Count(); ++b) {
+                // The pairs take at most Size(a)·Size(b) values, and must
+                // take D (both sizes divide D). Groups that need three sums
+                // or more, such as (Z/2)^4, fail here for most pairs.
+                if (images.Size(a) < order / images.Size(b)) {
+                    continue;
+                }
                 std::int64_t p = order, q = 0, r = order;
                 for (std::size_t c = 0; c < residues.Spanning() && p * r != order; ++c) {
                     const std::int64_t x = images.Of(a, c);
