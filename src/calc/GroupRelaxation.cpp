@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -327,8 +328,6 @@ private:
     std::size_t carry_;   // q modulo p
 };
 
-__extension__ using PackedWord = __int128;
-
 // The largest size of each rank over the moves, A(r) below.
 template <typename Num> std::array<Exact, kRanks> LargestRanks(const std::vector<Move<Num>>& moves)
 {
@@ -342,73 +341,73 @@ template <typename Num> std::array<Exact, kRanks> LargestRanks(const std::vector
     return largest;
 }
 
-// The moves' costs packed into `Words` 128-bit words each, which order as
-// the ranks do, for every cost the search meets: the search then adds and
-// compares two or three plain words where it added and compared four
-// checked ranks.
+// A path's cost packed into one integer of `Limbs` 64-bit limbs, least
+// significant first: the search then adds and compares a few plain words
+// where it added and compared four checked ranks.
+template <std::size_t Limbs> using PackedCost = std::array<std::uint64_t, Limbs>;
+
+// The moves' costs packed (PackedCost), which order as the ranks do, for
+// every cost the search meets.
 // Its costs are of paths of at most D moves (a shortest path visits an
 // element once, and a tentative cost adds one move to one), so rank r of
-// any of them is at most D·A(r) in size, A(r) the largest of the moves'
-// rank r. The ranks are digits of the words, the first ranks in the first
-// word: within a word, rank r has the weight W(r) = B(r+1)·…, the product
-// of the radices B(s) = 2·D·A(s) + 1 of the word's ranks after it. The
-// digits after rank r of two such costs differ by at most
-// Σ (B(s) − 1)·W(s) = W(r) − 1, so the first rank that differs decides
-// the order within the word. A word holds as many ranks as stay below
-// 2^126 in size (sums of two stay within the 128 bits).
-template <std::size_t Words> class PackedCosts {
+// any of them is at most R(r) = D·A(r) in size, A(r) the largest of the
+// moves' rank r. The ranks are then balanced digits of one integer: rank r
+// has the weight W(r) = B(r+1)·…·B(last), the product of the radices
+// B(s) = 2·R(s) + 1 of the ranks after it. The digits after rank r of any
+// such cost come to at most Σ R(s)·W(s) = (W(r) − 1)/2 in size, so two
+// costs whose first differing rank is r differ in the integer by at least
+// W(r) − (W(r) − 1) = 1, with that rank's sign: the integers order as the
+// ranks do. Each is below P/2 in size, P = B(0)·W(0), so `Limbs` limbs
+// hold them all when P < 2^(64·Limbs). The moves of an optimal basis cost
+// nothing or more, ranks in order, so their integers, and the paths', are
+// whole numbers, which the limbs hold unsigned.
+template <std::size_t Limbs> class PackedCosts {
 public:
-    using Word = PackedWord;
-    __extension__ using UWord = unsigned __int128;
-    static constexpr std::size_t kWords = Words;
-    using Cost = std::array<Word, kWords>;
+    using Cost = PackedCost<Limbs>;
 
-    // None when the ranks do not fit in `Words` words; `largest` is A(r),
-    // LargestRanks.
+    // None when the costs do not fit in `Limbs` limbs, or a move costs
+    // less than nothing; `largest` is A(r), LargestRanks. `spread`, for the
+    // tests, multiplies the integers by the largest power of two that they
+    // fit with, so that they fill the limbs and their sums carry between
+    // them: that orders and adds them as before.
     template <typename Num>
     static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, const std::array<Exact, kRanks>& largest,
-                                         std::int64_t order)
+                                         std::int64_t order, bool spread = false)
     {
-        // From the last rank up: each word's weights, until its size would
-        // pass the limit; then the next word.
-        const Exact limit = Exact(std::int64_t{1} << 62) * Exact(std::int64_t{1} << 62) * Exact(4);
-        PackedCosts packed;
+        constexpr std::size_t kBits = 64 * Limbs;
         std::array<Exact, kRanks> weight{};
-        std::size_t word = kWords;
-        Exact size = 0; // what the word's ranks so far reach: Σ D·A(s)·W(s)
-        Exact next = 1; // the weight of the next rank up in the same word
+        Exact product = 1; // the radices so far, from the last rank up
         for (std::size_t rank = kRanks; rank-- > 0;) {
-            if (largest[rank] >= limit) {
-                return std::nullopt; // fits no word (and D times it could outgrow the exact type)
+            weight[rank] = product;
+            if (BitWidth(largest[rank]) >= kBits) {
+                return std::nullopt; // (and 2·D times it could outgrow the exact type)
             }
-            const Exact reach = Exact(order) * largest[rank];
-            if (reach >= limit) {
+            const Exact radix = Exact(2) * Exact(order) * largest[rank] + 1;
+            if (BitWidth(product) + BitWidth(radix) > kBits + 1) {
+                return std::nullopt; // the product reaches 2^(64·Limbs) at least
+            }
+            product = product * radix;
+        }
+        if (BitWidth(product) > kBits) {
+            return std::nullopt;
+        }
+        for (std::size_t bit = BitWidth(product); spread && bit < kBits; ++bit) {
+            for (Exact& w : weight) {
+                w = w * Exact(2);
+            }
+        }
+        PackedCosts packed;
+        packed.moves_.reserve(moves.size());
+        for (const Move<Num>& move : moves) {
+            Exact sum = 0;
+            for (std::size_t rank = 0; rank < kRanks; ++rank) {
+                sum = sum + ToExact(move.cost[rank]) * weight[rank];
+            }
+            if (sum.IsNegative()) {
                 return std::nullopt;
             }
-            // Below 2^126 and 2^128 (each word's size is below 2^126), so
-            // neither product below outgrows the exact type.
-            if (word == kWords || size + reach * next >= limit) {
-                if (word == 0) {
-                    return std::nullopt;
-                }
-                --word;
-                size = 0;
-                next = 1;
-            }
-            packed.word_[rank] = word;
-            weight[rank] = next;
-            size = size + reach * next;
-            next = next * (Exact(2) * reach + 1);
-        }
-        for (const Move<Num>& move : moves) {
-            std::array<Exact, kWords> words{};
-            for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                words[packed.word_[rank]] = words[packed.word_[rank]] + ToExact(move.cost[rank]) * weight[rank];
-            }
             Cost cost{};
-            for (std::size_t w = 0; w < kWords; ++w) {
-                cost[w] = ToWord(words[w]);
-            }
+            std::copy_n(sum.Magnitude().begin(), Limbs, cost.begin());
             packed.moves_.push_back(cost);
         }
         return packed;
@@ -419,41 +418,58 @@ public:
 private:
     PackedCosts() = default;
 
-    // A figure below 2^126 in size.
-    static Word ToWord(const Exact& value)
+    static std::size_t BitWidth(const Exact& value)
     {
         const Exact::Limbs& limbs = value.Magnitude();
-        const auto magnitude = static_cast<Word>((static_cast<UWord>(limbs[1]) << 64) | limbs[0]);
-        return value.IsNegative() ? -magnitude : magnitude;
+        for (std::size_t limb = limbs.size(); limb-- > 0;) {
+            if (limbs[limb] != 0) {
+                return 64 * limb + static_cast<std::size_t>(std::bit_width(limbs[limb]));
+            }
+        }
+        return 0;
     }
 
-    std::array<std::size_t, kRanks> word_{}; // the word each rank is a digit of
     std::vector<Cost> moves_;
 };
 
-template <std::size_t Words> bool Less(const std::array<PackedWord, Words>& a, const std::array<PackedWord, Words>& b)
+__extension__ using PackedPair = unsigned __int128;
+
+template <std::size_t Limbs> PackedPair PairOf(const PackedCost<Limbs>& cost)
 {
-    // Whether less first, then whether different: on 128-bit words that
-    // takes fewer instructions than asking first whether they differ, and
-    // this is the search's innermost loop.
-    for (std::size_t w = 0; w + 1 < Words; ++w) {
-        if (a[w] < b[w]) {
-            return true;
-        }
-        if (a[w] != b[w]) {
-            return false;
-        }
-    }
-    return a[Words - 1] < b[Words - 1];
+    return (PackedPair{cost[1]} << 64) | cost[0];
 }
-template <std::size_t Words>
-std::array<PackedWord, Words> Plus(const std::array<PackedWord, Words>& cost, const std::array<PackedWord, Words>& move)
+
+// Two packed costs in order: the top limb first, the two below it as one
+// 128-bit figure.
+template <std::size_t Limbs> bool Less(const PackedCost<Limbs>& a, const PackedCost<Limbs>& b)
 {
-    std::array<PackedWord, Words> sum;
-    for (std::size_t w = 0; w < Words; ++w) {
-        sum[w] = cost[w] + move[w];
+    static_assert(Limbs <= 3);
+    if constexpr (Limbs == 1) {
+        return a[0] < b[0];
+    } else if constexpr (Limbs == 2) {
+        return PairOf(a) < PairOf(b);
+    } else {
+        return a[2] != b[2] ? a[2] < b[2] : PairOf(a) < PairOf(b);
     }
-    return sum;
+}
+
+// Their sum: the two lower limbs as one 128-bit figure, its carry into the
+// third (the bound on the costs keeps the sum within the limbs).
+template <std::size_t Limbs> PackedCost<Limbs> Plus(const PackedCost<Limbs>& cost, const PackedCost<Limbs>& move)
+{
+    static_assert(Limbs <= 3);
+    if constexpr (Limbs == 1) {
+        return {cost[0] + move[0]};
+    } else {
+        const PackedPair low = PairOf(cost) + PairOf(move);
+        PackedCost<Limbs> sum;
+        sum[0] = static_cast<std::uint64_t>(low);
+        sum[1] = static_cast<std::uint64_t>(low >> 64);
+        if constexpr (Limbs == 3) {
+            sum[2] = cost[2] + move[2] + (low < PairOf(cost) ? 1U : 0U);
+        }
+        return sum;
+    }
 }
 
 // The group that the residues of some rows alone make (the rows that must
@@ -777,17 +793,23 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                                      GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs)
 {
     const std::size_t width = residues.width;
-    // On packed costs where they fit, on ranks otherwise: the same search,
-    // the same path.
-    std::optional<PackedCosts<2>> packed;
-    std::optional<PackedCosts<3>> packedWide; // where two words are too few
+    // On packed costs where they fit, in as few limbs as they fit in (or,
+    // for the tests, in two or three at least), on ranks otherwise: the
+    // same search, the same path.
+    std::optional<PackedCosts<1>> packedInOne;
+    std::optional<PackedCosts<2>> packedInTwo;
+    std::optional<PackedCosts<3>> packedInThree;
     if (costs != GroupCosts::Ranked) {
         const std::array<Exact, kRanks> largest = LargestRanks(moves);
         if (costs == GroupCosts::PackedWhereTheyFit) {
-            packed = PackedCosts<2>::Of(moves, largest, residues.order);
+            packedInOne = PackedCosts<1>::Of(moves, largest, residues.order);
         }
-        if (!packed) {
-            packedWide = PackedCosts<3>::Of(moves, largest, residues.order);
+        const bool spread = costs != GroupCosts::PackedWhereTheyFit;
+        if (!packedInOne && costs != GroupCosts::PackedInThree) {
+            packedInTwo = PackedCosts<2>::Of(moves, largest, residues.order, spread);
+        }
+        if (!packedInOne && !packedInTwo) {
+            packedInThree = PackedCosts<3>::Of(moves, largest, residues.order, spread);
         }
     }
     std::vector<RanksOn<Num>> ranked;
@@ -805,9 +827,10 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
                             auto reaches) -> std::optional<Path<Num>> {
         ranks.resize(slots);
         const std::optional<PathEnd> end =
-            packed       ? ShortestPath(slots, origin, packed->Moves(), settled, next, reaches)
-            : packedWide ? ShortestPath(slots, origin, packedWide->Moves(), settled, next, reaches)
-                         : ShortestPath(slots, origin, ranked, settled, next, reaches);
+            packedInOne     ? ShortestPath(slots, origin, packedInOne->Moves(), settled, next, reaches)
+            : packedInTwo   ? ShortestPath(slots, origin, packedInTwo->Moves(), settled, next, reaches)
+            : packedInThree ? ShortestPath(slots, origin, packedInThree->Moves(), settled, next, reaches)
+                            : ShortestPath(slots, origin, ranked, settled, next, reaches);
         if (!end) {
             return std::nullopt;
         }

@@ -41,11 +41,12 @@ template <typename Num> using Hopeless = std::function<bool(const RanksOn<Num>& 
 // before them (the tests compare all three).
 enum class GroupNumbering { Best, PairOrLattice, Lattice };
 
-// How the search adds and compares costs: packed into two 128-bit words
-// where every cost it meets fits, else into three where they fit (the same
-// order, far faster), or rank by rank always; or, for the tests, which
-// compare them all, into three words where they fit, never two.
-enum class GroupCosts { PackedWhereTheyFit, PackedInThree, Ranked };
+// How the search adds and compares costs: packed into one integer of as
+// few 64-bit limbs as every cost it meets fits in, up to three (the same
+// order, far faster), or rank by rank where three are too few or always;
+// or, for the tests, which compare them all, packed into two limbs at least,
+// or into three.
+enum class GroupCosts { PackedWhereTheyFit, PackedInTwo, PackedInThree, Ranked };
 
 namespace group {
 
