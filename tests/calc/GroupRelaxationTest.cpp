@@ -105,11 +105,11 @@ template <typename Visit> void ForNodesDownRandomBranches(std::uint64_t seed, in
 // The group's elements told apart three ways (as numbers when the group is
 // cyclic, by pairs of numbers, by the digits of a lattice of the residues
 // of the rows that must be whole), costs packed into one, two or three
-// limbs or added rank by rank: at the root and at nodes down a random branch of random
-// programs, every way must agree with the lattice on ranks on whether a
-// whole point exists and on the least extra cost of reaching one, and
-// packed costs, in as few limbs as they fit in or in more, must find the
-// very path ranked ones find.
+// limbs or added rank by rank: at the root and at nodes down a random
+// branch of random programs, every way must agree with the lattice on ranks
+// on whether a whole point exists and on the least extra cost of reaching
+// one, and packed costs, in as few limbs as they fit in or in more, must
+// find the very path ranked ones find.
 TEST(GroupRelaxation, EveryWayOfSearchingTheGroupFindsTheSameCheapestMove)
 {
     using vendrel::calc::GroupCosts;
