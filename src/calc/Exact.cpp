@@ -176,6 +176,11 @@ const Limbs& NonzeroDivisor(const Exact& divisor)
 
 } // namespace
 
+std::size_t Exact::BitLength() const
+{
+    return vendrel::calc::BitLength(magnitude_);
+}
+
 void Exact::ThrowOverflow()
 {
     throw std::overflow_error("256-bit overflow");

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -379,19 +378,19 @@ public:
         Exact product = 1; // the radices so far, from the last rank up
         for (std::size_t rank = kRanks; rank-- > 0;) {
             weight[rank] = product;
-            if (BitWidth(largest[rank]) >= kBits) {
+            if (largest[rank].BitLength() >= kBits) {
                 return std::nullopt; // (and 2·D times it could outgrow the exact type)
             }
             const Exact radix = Exact(2) * Exact(order) * largest[rank] + 1;
-            if (BitWidth(product) + BitWidth(radix) > kBits + 1) {
+            if (product.BitLength() + radix.BitLength() > kBits + 1) {
                 return std::nullopt; // the product reaches 2^(64·Limbs) at least
             }
             product = product * radix;
         }
-        if (BitWidth(product) > kBits) {
+        if (product.BitLength() > kBits) {
             return std::nullopt;
         }
-        for (std::size_t bit = BitWidth(product); spread && bit < kBits; ++bit) {
+        for (std::size_t bit = product.BitLength(); spread && bit < kBits; ++bit) {
             for (Exact& w : weight) {
                 w = w * Exact(2);
             }
@@ -417,17 +416,6 @@ public:
 
 private:
     PackedCosts() = default;
-
-    static std::size_t BitWidth(const Exact& value)
-    {
-        const Exact::Limbs& limbs = value.Magnitude();
-        for (std::size_t limb = limbs.size(); limb-- > 0;) {
-            if (limbs[limb] != 0) {
-                return 64 * limb + static_cast<std::size_t>(std::bit_width(limbs[limb]));
-            }
-        }
-        return 0;
-    }
 
     std::vector<Cost> moves_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -45,6 +46,8 @@ public:
     }
     const Limbs& Magnitude() const { return magnitude_; }
     bool IsNegative() const { return negative_; }
+    // The bits of the magnitude, up to its highest one: 0 for zero.
+    std::size_t BitLength() const;
 
     // The value as a built-in integer; throws std::overflow_error when it
     // does not fit.
