@@ -345,8 +345,10 @@ template <typename Num> std::array<Exact, kRanks> LargestRanks(const std::vector
 // where it added and compared four checked ranks.
 template <std::size_t Limbs> using PackedCost = std::array<std::uint64_t, Limbs>;
 
-// The moves' costs packed (PackedCost), which order as the ranks do, for
-// every cost the search meets.
+constexpr std::size_t kMaxPackedLimbs = 3;
+
+// How the ranks of the costs the search meets pack into one integer, which
+// orders as the ranks do.
 // Its costs are of paths of at most D moves (a shortest path visits an
 // element once, and a tentative cost adds one move to one), so rank r of
 // any of them is at most R(r) = D·A(r) in size, A(r) the largest of the
@@ -356,42 +358,58 @@ template <std::size_t Limbs> using PackedCost = std::array<std::uint64_t, Limbs>
 // such cost come to at most Σ R(s)·W(s) = (W(r) − 1)/2 in size, so two
 // costs whose first differing rank is r differ in the integer by at least
 // W(r) − (W(r) − 1) = 1, with that rank's sign: the integers order as the
-// ranks do. Each is below P/2 in size, P = B(0)·W(0), so `Limbs` limbs
-// hold them all when P < 2^(64·Limbs). The moves of an optimal basis cost
-// nothing or more, ranks in order, so their integers, and the paths', are
-// whole numbers, which the limbs hold unsigned.
-template <std::size_t Limbs> class PackedCosts {
-public:
-    using Cost = PackedCost<Limbs>;
+// ranks do. Each is below P/2 in size, P = B(0)·W(0), so L limbs hold
+// them all when P < 2^(64·L). The moves of an optimal basis cost nothing
+// or more, ranks in order, so their integers, and the paths', are whole
+// numbers, which the limbs hold unsigned.
+struct PackedWeights {
+    std::array<Exact, kRanks> weight{}; // W(r)
+    std::size_t bits = 0;               // of P: the costs fit in L limbs when bits <= 64·L
 
-    // None when the costs do not fit in `Limbs` limbs, or a move costs
-    // less than nothing; `largest` is A(r), LargestRanks. `spread`, for the
-    // tests, multiplies the integers by the largest power of two that they
-    // fit with, so that they fill the limbs and their sums carry between
-    // them: that orders and adds them as before.
+    // None when P reaches 2^(64·kMaxPackedLimbs).
     template <typename Num>
-    static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, const std::array<Exact, kRanks>& largest,
-                                         std::int64_t order, bool spread = false)
+    static std::optional<PackedWeights> Of(const std::vector<Move<Num>>& moves, std::int64_t order)
     {
-        constexpr std::size_t kBits = 64 * Limbs;
-        std::array<Exact, kRanks> weight{};
+        constexpr std::size_t kBits = 64 * kMaxPackedLimbs;
+        const std::array<Exact, kRanks> largest = LargestRanks(moves);
+        PackedWeights packed;
         Exact product = 1; // the radices so far, from the last rank up
         for (std::size_t rank = kRanks; rank-- > 0;) {
-            weight[rank] = product;
+            packed.weight[rank] = product;
             if (largest[rank].BitLength() >= kBits) {
                 return std::nullopt; // (and 2·D times it could outgrow the exact type)
             }
             const Exact radix = Exact(2) * Exact(order) * largest[rank] + 1;
             if (product.BitLength() + radix.BitLength() > kBits + 1) {
-                return std::nullopt; // the product reaches 2^(64·Limbs) at least
+                return std::nullopt; // the product reaches 2^kBits at least
             }
             product = product * radix;
         }
-        if (product.BitLength() > kBits) {
+        packed.bits = product.BitLength();
+        if (packed.bits > kBits) {
             return std::nullopt;
         }
-        for (std::size_t bit = product.BitLength(); spread && bit < kBits; ++bit) {
-            for (Exact& w : weight) {
+        return packed;
+    }
+
+    std::size_t Limbs() const { return (bits + 63) / 64; }
+};
+
+// The moves' costs packed (PackedWeights) into `Limbs` limbs.
+template <std::size_t Limbs> class PackedCosts {
+public:
+    using Cost = PackedCost<Limbs>;
+
+    // None when a move costs less than nothing; `weights` must fit in
+    // `Limbs` limbs. `spread`, for the tests, multiplies the integers by the
+    // largest power of two that they fit with, so that they fill the limbs
+    // and their sums carry between them: that orders and adds them as
+    // before.
+    template <typename Num>
+    static std::optional<PackedCosts> Of(const std::vector<Move<Num>>& moves, PackedWeights weights, bool spread)
+    {
+        for (std::size_t bit = weights.bits; spread && bit < 64 * Limbs; ++bit) {
+            for (Exact& w : weights.weight) {
                 w = w * Exact(2);
             }
         }
@@ -400,7 +418,7 @@ public:
         for (const Move<Num>& move : moves) {
             Exact sum = 0;
             for (std::size_t rank = 0; rank < kRanks; ++rank) {
-                sum = sum + ToExact(move.cost[rank]) * weight[rank];
+                sum = sum + ToExact(move.cost[rank]) * weights.weight[rank];
             }
             if (sum.IsNegative()) {
                 return std::nullopt;
@@ -431,7 +449,7 @@ template <std::size_t Limbs> PackedPair PairOf(const PackedCost<Limbs>& cost)
 // 128-bit figure.
 template <std::size_t Limbs> bool Less(const PackedCost<Limbs>& a, const PackedCost<Limbs>& b)
 {
-    static_assert(Limbs <= 3);
+    static_assert(Limbs <= kMaxPackedLimbs);
     if constexpr (Limbs == 1) {
         return a[0] < b[0];
     } else if constexpr (Limbs == 2) {
@@ -445,7 +463,7 @@ template <std::size_t Limbs> bool Less(const PackedCost<Limbs>& a, const PackedC
 // third (the bound on the costs keeps the sum within the limbs).
 template <std::size_t Limbs> PackedCost<Limbs> Plus(const PackedCost<Limbs>& cost, const PackedCost<Limbs>& move)
 {
-    static_assert(Limbs <= 3);
+    static_assert(Limbs <= kMaxPackedLimbs);
     if constexpr (Limbs == 1) {
         return {cost[0] + move[0]};
     } else {
@@ -787,17 +805,21 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     std::optional<PackedCosts<1>> packedInOne;
     std::optional<PackedCosts<2>> packedInTwo;
     std::optional<PackedCosts<3>> packedInThree;
-    if (costs != GroupCosts::Ranked) {
-        const std::array<Exact, kRanks> largest = LargestRanks(moves);
-        if (costs == GroupCosts::PackedWhereTheyFit) {
-            packedInOne = PackedCosts<1>::Of(moves, largest, residues.order);
-        }
+    const std::optional<PackedWeights> weights =
+        costs == GroupCosts::Ranked ? std::nullopt : PackedWeights::Of(moves, residues.order);
+    if (weights) {
+        const std::size_t least = costs == GroupCosts::PackedInThree ? 3 : costs == GroupCosts::PackedInTwo ? 2 : 1;
         const bool spread = costs != GroupCosts::PackedWhereTheyFit;
-        if (!packedInOne && costs != GroupCosts::PackedInThree) {
-            packedInTwo = PackedCosts<2>::Of(moves, largest, residues.order, spread);
-        }
-        if (!packedInOne && !packedInTwo) {
-            packedInThree = PackedCosts<3>::Of(moves, largest, residues.order, spread);
+        switch (std::max(least, weights->Limbs())) {
+        case 1:
+            packedInOne = PackedCosts<1>::Of(moves, *weights, spread);
+            break;
+        case 2:
+            packedInTwo = PackedCosts<2>::Of(moves, *weights, spread);
+            break;
+        default:
+            packedInThree = PackedCosts<3>::Of(moves, *weights, spread);
+            break;
         }
     }
     std::vector<RanksOn<Num>> ranked;
