@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -664,9 +665,21 @@ struct PathEnd {
     bool hopeless = false;
 };
 
+// Whose search of a group a kept search is: a memory's (GroupPaths), by its
+// SearchOwner, of the basis at that place among the memory's, on costs of
+// that way.
+struct SearchKey {
+    std::uint64_t owner = 0;
+    std::size_t basis = 0;
+    GroupCosts costs = GroupCosts::Ranked;
+
+    bool operator==(const SearchKey& other) const = default;
+};
+
 // Dijkstra's working arrays, one element a slot, kept from one search to
-// the next on the same thread: a search touches up to D elements, and
-// fresh arrays of that size would come from the system zeroed each time.
+// the next: a search touches up to D elements, and fresh arrays of that
+// size would come from the system zeroed each time. They also keep where a
+// search stopped, for the next search of the same group to take it up.
 template <typename Cost> struct Scratch {
     enum State : std::uint8_t { Unseen, Queued, Settled };
     std::vector<Cost> cost;
@@ -675,6 +688,10 @@ template <typename Cost> struct Scratch {
     std::vector<State> state;
     std::vector<std::size_t> heap;     // slots, cheapest first
     std::vector<std::size_t> position; // per queued slot: its place in the heap
+    std::vector<std::size_t> settled;  // the slots settled, in the order they were
+    std::size_t settledCount = 0;      // how many are
+    std::size_t expandedCount = 0;     // how many of those have had their moves tried
+    std::optional<SearchKey> kept;     // whose search they hold, to be taken up
 
     void Reset(std::size_t slots)
     {
@@ -684,6 +701,9 @@ template <typename Cost> struct Scratch {
         via.resize(slots);
         position.resize(slots);
         heap.clear();
+        settled.resize(slots);
+        settledCount = 0;
+        expandedCount = 0;
     }
 
     bool Before(std::size_t a, std::size_t b) const { return Less(cost[a], cost[b]); }
@@ -748,35 +768,95 @@ template <typename Cost> struct Scratch {
 // Dijkstra from the origin over `slots` elements, on a heap of slots that
 // each hold their place in it; `costs` are the moves', `next(slot, move)`
 // is the element a move leads to, `reaches(slot)` whether an element is a
-// goal, and `settled(slot, from, move)` is told of each element as its
-// cost is settled (the origin with itself as `from`) and answers whether
-// that cost leaves no hope. Inlined into each of its callers, where the
-// moves' lambdas become plain code in the search's innermost loop: left to itself,
-// the compiler inlines it into some callers and not others, and the group
-// search over the hostile plans takes 8 % more instructions where it does not.
-template <typename Cost, typename Settled, typename Next, typename Reaches>
-[[gnu::always_inline]] inline std::optional<PathEnd> ShortestPath(std::size_t slots, std::size_t origin,
-                                                                  const std::vector<Cost>& costs, Settled settled,
-                                                                  Next next, Reaches reaches)
+// goal, `settle(slot, from, move)` is told of each element as its cost is
+// settled (the origin with itself as `from`), and `stops(slot)` answers
+// whether a settled element's cost leaves no hope.
+//
+// With `key`, the search is kept, and takes up the search kept last when
+// that is `key`'s and `ranksKept` says the costs its settled elements were
+// told of are still at hand. Such a search is of the same moves from the
+// same origin, stopped where its goal or its hope ran out, and this one is
+// of another goal or another hope. The order in which elements are settled
+// depends on the moves alone, so this search settles the same elements in
+// the same order and asks of each what it asks; it asks of those settled
+// already first, and goes on where the earlier one stopped. Its answer is
+// the one it would give from the start, ties alike.
+//
+// Inlined into each of its callers, where the moves' lambdas become plain
+// code in the search's innermost loop: left to itself, the compiler inlines
+// it into some callers and not others, and the group search over the
+// hostile plans takes 8 % more instructions where it does not.
+template <typename Cost, typename Settle, typename Stops, typename Next, typename Reaches>
+[[gnu::always_inline]] inline std::optional<PathEnd>
+ShortestPath(const SearchKey* key, bool ranksKept, std::size_t slots, std::size_t origin,
+             const std::vector<Cost>& costs, Settle settle, Stops stops, Next next, Reaches reaches)
 {
     thread_local Scratch<Cost> scratch;
-    scratch.Reset(slots);
-    scratch.cost[origin] = Cost{};
-    scratch.from[origin] = origin;
-    scratch.Raise(origin);
-    while (!scratch.heap.empty()) {
-        const std::size_t slot = scratch.PopCheapest();
-        const Cost reached = scratch.cost[slot];
-        if (settled(slot, scratch.from[slot], scratch.via[slot])) {
-            return PathEnd{slot, {}, true};
+    const bool resume = key != nullptr && ranksKept && scratch.kept == *key;
+    // Kept again once the search ends as it should: one cut short by an
+    // exception may have left the arrays half written.
+    scratch.kept.reset();
+    const auto keep = [&] {
+        if (key != nullptr) {
+            scratch.kept = *key;
         }
-        if (reaches(slot)) {
-            PathEnd path{slot, {}, false};
+    };
+    if (!resume) {
+        scratch.Reset(slots);
+        scratch.cost[origin] = Cost{};
+        scratch.from[origin] = origin;
+        scratch.Raise(origin);
+    }
+    // What the search asks of each element as it is settled: whether its
+    // cost leaves no hope, then whether it is a goal.
+    enum class Ending { None, Hopeless, Goal };
+    const auto ends = [&](std::size_t slot) {
+        return stops(slot) ? Ending::Hopeless : reaches(slot) ? Ending::Goal : Ending::None;
+    };
+    const auto end = [&](std::size_t slot, Ending ending) {
+        PathEnd path{slot, {}, ending == Ending::Hopeless};
+        if (ending == Ending::Goal) {
             for (std::size_t at = slot; at != origin; at = scratch.from[at]) {
                 path.moves.push_back(scratch.via[at]);
             }
-            return path;
         }
+        return path;
+    };
+    // The elements the earlier search settled, every one expanded but
+    // perhaps the last, which is expanded below.
+    std::optional<std::size_t> unexpanded;
+    for (std::size_t i = 0; resume && i < scratch.settledCount; ++i) {
+        const std::size_t slot = scratch.settled[i];
+        if (const Ending ending = ends(slot); ending != Ending::None) {
+            keep();
+            return end(slot, ending);
+        }
+        if (i == scratch.expandedCount) {
+            unexpanded = slot;
+        }
+    }
+    std::size_t* settled = scratch.settled.data();
+    std::size_t count = scratch.settledCount;
+    for (;;) {
+        std::size_t slot = 0;
+        if (unexpanded) {
+            slot = *unexpanded;
+            unexpanded.reset();
+        } else {
+            if (scratch.heap.empty()) {
+                break;
+            }
+            slot = scratch.PopCheapest();
+            settle(slot, scratch.from[slot], scratch.via[slot]);
+            settled[count++] = slot;
+            if (const Ending ending = ends(slot); ending != Ending::None) {
+                scratch.settledCount = count;
+                scratch.expandedCount = count - 1;
+                keep();
+                return end(slot, ending);
+            }
+        }
+        const Cost reached = scratch.cost[slot];
         for (std::size_t m = 0; m < costs.size(); ++m) {
             const std::size_t to = next(slot, m);
             if (scratch.state[to] == Scratch<Cost>::Settled) {
@@ -791,12 +871,38 @@ template <typename Cost, typename Settled, typename Next, typename Reaches>
             }
         }
     }
+    scratch.settledCount = count;
+    scratch.expandedCount = count;
+    keep();
     return std::nullopt;
 }
 
+} // namespace
+
+SearchOwner::SearchOwner() : id(Next()) {}
+SearchOwner::SearchOwner(const SearchOwner& /*other*/) : id(Next()) {}
+SearchOwner& SearchOwner::operator=(const SearchOwner& other)
+{
+    if (this != &other) {
+        id = Next();
+    }
+    return *this;
+}
+
+std::uint64_t SearchOwner::Next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+namespace {
+
+// With `key`, the search is kept on the thread, and takes up the one kept
+// there when that is the same memory's search of the same basis.
 template <typename Num>
 std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
-                                     GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs)
+                                     GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs,
+                                     const SearchKey* key = nullptr)
 {
     const std::size_t width = residues.width;
     // On packed costs where they fit, in as few limbs as they fit in (or,
@@ -827,20 +933,33 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     for (const Move<Num>& move : moves) {
         ranked.push_back(move.cost);
     }
-    // Each settled element's cost in ranks, from its predecessor's.
+    // Each settled element's cost in ranks, from its predecessor's, and
+    // whose kept search they are of, once it ended as it should.
     thread_local std::vector<RanksOn<Num>> ranks;
-    const auto settled = [&](std::size_t slot, std::size_t from, std::size_t via) {
+    thread_local std::optional<SearchKey> ranksOf;
+    const auto settle = [&](std::size_t slot, std::size_t from, std::size_t via) {
         ranks[slot] = from == slot ? RanksOn<Num>{} : Plus(ranks[from], ranked[via]);
-        return hopeless && hopeless(ranks[slot]);
     };
-    const auto search = [&](std::size_t slots, std::size_t origin, auto next,
+    const auto stops = [&](std::size_t slot) { return hopeless && hopeless(ranks[slot]); };
+    // `keepable` where `next` and `reaches` depend on the slot alone, so
+    // that a search kept can be taken up.
+    const auto search = [&](std::size_t slots, std::size_t origin, bool keepable, auto next,
                             auto reaches) -> std::optional<Path<Num>> {
-        ranks.resize(slots);
-        const std::optional<PathEnd> end =
-            packedInOne     ? ShortestPath(slots, origin, packedInOne->Moves(), settled, next, reaches)
-            : packedInTwo   ? ShortestPath(slots, origin, packedInTwo->Moves(), settled, next, reaches)
-            : packedInThree ? ShortestPath(slots, origin, packedInThree->Moves(), settled, next, reaches)
-                            : ShortestPath(slots, origin, ranked, settled, next, reaches);
+        const auto run = [&]<typename Cost>(const std::vector<Cost>& moveCosts) {
+            const SearchKey* keptAs = keepable ? key : nullptr;
+            const bool ranksKept = keptAs != nullptr && ranksOf == *keptAs;
+            ranksOf.reset();
+            ranks.resize(slots);
+            auto end = ShortestPath(keptAs, ranksKept, slots, origin, moveCosts, settle, stops, next, reaches);
+            if (keptAs != nullptr) {
+                ranksOf = *keptAs;
+            }
+            return end;
+        };
+        const std::optional<PathEnd> end = packedInOne     ? run(packedInOne->Moves())
+                                           : packedInTwo   ? run(packedInTwo->Moves())
+                                           : packedInThree ? run(packedInThree->Moves())
+                                                           : run(ranked);
         if (!end) {
             return std::nullopt;
         }
@@ -859,7 +978,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         }
         std::vector<Residue> at(width);
         return search(
-            order, 0,
+            order, 0, true,
             [&](std::size_t slot, std::size_t m) {
                 const std::size_t sum = slot + steps[m];
                 return sum >= order ? sum - order : sum;
@@ -894,7 +1013,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
         std::size_t asked = order;
         PairGroup::Step here;
         return search(
-            order, 0,
+            order, 0, false,
             [&](std::size_t slot, std::size_t m) {
                 if (slot != asked) {
                     asked = slot;
@@ -936,7 +1055,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     LatticeGroup::Digits here(lattice.Width());
     LatticeGroup::Digits sum(lattice.Width());
     return search(
-        lattice.Size(), 0,
+        lattice.Size(), 0, true,
         [&](std::size_t slot, std::size_t m) {
             if (slot != asked) {
                 asked = slot;
@@ -1035,11 +1154,12 @@ typename GroupPaths<Num>::Known* KnownGroup(GroupPaths<Num>& paths, typename Gro
 // The path to the goal of the group that `residues` and `moves` make (none
 // when no moves reach it), or the search stopped at a hopeless cost: from
 // what `known` (when given) tells of the group where that settles it,
-// searched otherwise, and what the search finds kept.
+// searched otherwise (by `key`, as SearchGroup, kept and taking up the
+// search kept), and what the search finds kept.
 template <typename Num>
 std::optional<Path<Num>> SearchKnownGroup(typename GroupPaths<Num>::Known* known, const Residues& residues,
                                           const std::vector<Move<Num>>& moves, GroupNumbering numbering,
-                                          const Hopeless<Num>& hopeless, GroupCosts costs)
+                                          const Hopeless<Num>& hopeless, GroupCosts costs, const SearchKey* key)
 {
     if (known != nullptr && known->reached) {
         if (!known->reachable) {
@@ -1051,7 +1171,7 @@ std::optional<Path<Num>> SearchKnownGroup(typename GroupPaths<Num>::Known* known
     if (known != nullptr && known->bounded && hopeless && hopeless(known->cost)) {
         return Path<Num>{{}, known->cost, true};
     }
-    std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless, costs);
+    std::optional<Path<Num>> path = SearchGroup(residues, moves, numbering, hopeless, costs, key);
     if (known == nullptr) {
         return path;
     }
@@ -1144,7 +1264,14 @@ std::optional<GroupSolution<Num>> SolveGroup(const Relaxation<Num>& relaxation, 
 
     GroupSolution<Num> group;
     typename GroupPaths<Num>::Known* known = basis != nullptr ? KnownGroup(*paths, *basis) : nullptr;
-    const std::optional<Path<Num>> path = SearchKnownGroup(known, residues, moves, numbering, hopeless, costs);
+    // A basis's search is kept for its next node, which mostly follows
+    // straight after with another target or hope.
+    const std::optional<SearchKey> key =
+        basis != nullptr
+            ? std::optional<SearchKey>({paths->owner.id, static_cast<std::size_t>(basis - paths->bases.data()), costs})
+            : std::nullopt;
+    const std::optional<Path<Num>> path =
+        SearchKnownGroup(known, residues, moves, numbering, hopeless, costs, key ? &*key : nullptr);
     if (!path) {
         // Columns fixed by the node's bounds do not move, so no whole point
         // of the node exists. (Without a money limit no purchase is ever

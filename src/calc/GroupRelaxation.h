@@ -88,6 +88,20 @@ struct Residues {
 
 } // namespace group
 
+// Which memory of groups (GroupPaths) a kept search of a group belongs to:
+// every memory has its own, and a copy is another memory.
+struct SearchOwner {
+    SearchOwner();
+    SearchOwner(const SearchOwner& other);
+    SearchOwner& operator=(const SearchOwner& other);
+    ~SearchOwner() = default;
+
+    std::uint64_t id;
+
+private:
+    static std::uint64_t Next();
+};
+
 // What one search, over the relaxations of one program, has learnt of the
 // groups it met. A basis (the column basic in each row) and the bound each
 // non-basic column sits at make the group and its moves: a basis's tableau
@@ -115,6 +129,11 @@ template <typename Num> struct GroupPaths {
     };
     std::vector<Basis> bases;
     std::size_t known = 0; // over every basis
+    // The last basis's search is kept on the thread where it stopped: the
+    // order in which its group's elements are settled is the same whatever
+    // the target and the hope, so the next search of that basis goes on
+    // from there.
+    SearchOwner owner;
 };
 
 // None when the basis determinant is larger than kMaxGroupOrder. With

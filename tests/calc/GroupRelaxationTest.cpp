@@ -186,4 +186,71 @@ TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
         });
 }
 
+// A memory's search of a group is kept where it stopped, at its goal or
+// where its hope ran out, and the next search of the same basis takes it
+// up, with another target (the node's sibling, its child) or another hope.
+// Every answer so given must be a fresh search's: the nodes of each program
+// are asked in turn with growing and shrinking hopes, one memory for the
+// program, after the fresh answers (a search that is not kept gives up the
+// one that is).
+TEST(GroupRelaxation, AGroupSearchTakenUpAnswersAsAFreshSearch)
+{
+    using Ranks = vendrel::calc::RanksOn<Wide>;
+    using Solution = std::optional<vendrel::calc::GroupSolution<Wide>>;
+    const auto atOrAbove = [](const Ranks& threshold) {
+        return vendrel::calc::Hopeless<Wide>(
+            [threshold](const Ranks& extra) { return !std::ranges::lexicographical_compare(extra, threshold); });
+    };
+    struct Node {
+        Relaxation<Wide> relaxation;
+        std::string where;
+        std::vector<vendrel::calc::Hopeless<Wide>> hopes;
+        std::vector<Solution> fresh;
+    };
+    std::vector<Node> nodes;
+    const auto askInTurn = [&] {
+        vendrel::calc::GroupPaths<Wide> paths;
+        for (const Node& node : nodes) {
+            for (std::size_t ask = 0; ask < node.hopes.size(); ++ask) {
+                const Solution taken = SolveGroup(node.relaxation, GroupNumbering::Best, node.hopes[ask], &paths);
+                const Solution& fresh = node.fresh[ask];
+                ASSERT_TRUE(taken && fresh);
+                const std::string where = node.where + ", ask " + std::to_string(ask);
+                EXPECT_EQ(taken->none, fresh->none) << where;
+                EXPECT_EQ(taken->hopeless, fresh->hopeless) << where;
+                EXPECT_EQ(taken->values, fresh->values) << where;
+                if (!fresh->none && !fresh->hopeless) {
+                    EXPECT_TRUE(taken->extra == fresh->extra) << where;
+                }
+            }
+        }
+        nodes.clear();
+    };
+    ForNodesDownRandomBranches(
+        20261231, 1500, 6, [&](const Relaxation<Wide>& relaxation, const std::string& where, bool first) {
+            if (first) {
+                askInTurn();
+            }
+            const auto group = SolveGroup(relaxation);
+            ASSERT_TRUE(group);
+            // Halfway to the least extra cost, rank by rank, and past it.
+            Ranks half = group->extra;
+            for (Wide& rank : half) {
+                rank = rank / Wide(2);
+            }
+            Ranks past = group->extra;
+            past[vendrel::calc::Weighted] += Wide(1);
+            Node node{
+                relaxation,
+                where,
+                {atOrAbove(Ranks{}), atOrAbove(half), atOrAbove(group->extra), atOrAbove(past), {}, atOrAbove(half)},
+                {}};
+            for (const auto& hope : node.hopes) {
+                node.fresh.push_back(SolveGroup(relaxation, GroupNumbering::Best, hope));
+            }
+            nodes.push_back(std::move(node));
+        });
+    askInTurn();
+}
+
 } // namespace
