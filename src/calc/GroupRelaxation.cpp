@@ -680,7 +680,8 @@ struct SearchKey {
 // the next: a search touches up to D elements, and fresh arrays of that
 // size would come from the system zeroed each time. They also keep where a
 // search stopped, for the next search of the same group to take it up.
-template <typename Cost> struct Scratch {
+// `Extra` is what the caller keeps beside each element settled.
+template <typename Cost, typename Extra> struct Scratch {
     enum State : std::uint8_t { Unseen, Queued, Settled };
     std::vector<Cost> cost;
     std::vector<std::size_t> from;
@@ -692,6 +693,8 @@ template <typename Cost> struct Scratch {
     std::size_t settledCount = 0;      // how many are
     std::size_t expandedCount = 0;     // how many of those have had their moves tried
     std::optional<SearchKey> kept;     // whose search they hold, to be taken up
+    std::uint64_t lastUse = 0;         // when a kept search last used them
+    std::vector<Extra> extra;
 
     void Reset(std::size_t slots)
     {
@@ -704,6 +707,7 @@ template <typename Cost> struct Scratch {
         settled.resize(slots);
         settledCount = 0;
         expandedCount = 0;
+        extra.resize(slots);
     }
 
     bool Before(std::size_t a, std::size_t b) const { return Less(cost[a], cost[b]); }
@@ -765,34 +769,52 @@ template <typename Cost> struct Scratch {
     }
 };
 
+// How many searches of groups a thread keeps to be taken up: the nodes of
+// a search within a budget can take turns between two or three bases.
+inline constexpr std::size_t kKeptSearches = 3;
+
 // Dijkstra from the origin over `slots` elements, on a heap of slots that
 // each hold their place in it; `costs` are the moves', `next(slot, move)`
 // is the element a move leads to, `reaches(slot)` whether an element is a
-// goal, `settle(slot, from, move)` is told of each element as its cost is
-// settled (the origin with itself as `from`), and `stops(slot)` answers
-// whether a settled element's cost leaves no hope.
+// goal, `settle(extra, from, move)` is told of each element as its cost is
+// settled, to write what is kept beside it (`from` is its predecessor's,
+// null for the origin), and `stops(extra)` answers whether a settled
+// element's cost leaves no hope. Returns where the path ended and the
+// extra kept beside that element.
 //
-// With `key`, the search is kept, and takes up the search kept last when
-// that is `key`'s and `ranksKept` says the costs its settled elements were
-// told of are still at hand. Such a search is of the same moves from the
-// same origin, stopped where its goal or its hope ran out, and this one is
-// of another goal or another hope. The order in which elements are settled
-// depends on the moves alone, so this search settles the same elements in
-// the same order and asks of each what it asks; it asks of those settled
-// already first, and goes on where the earlier one stopped. Its answer is
-// the one it would give from the start, ties alike.
+// With `key`, the search is kept, among the last kKeptSearches, and takes
+// up the one kept under `key` where there is one. Such a search is of the
+// same moves from the same origin, stopped where its goal or its hope ran
+// out, and this one is of another goal or another hope. The order in which
+// elements are settled depends on the moves alone, so this search settles
+// the same elements in the same order and asks of each what it asks; it
+// asks of those settled already first, and goes on where the earlier one
+// stopped. Its answer is the one it would give from the start, ties alike.
 //
 // Inlined into each of its callers, where the moves' lambdas become plain
 // code in the search's innermost loop: left to itself, the compiler inlines
 // it into some callers and not others, and the group search over the
 // hostile plans takes 8 % more instructions where it does not.
-template <typename Cost, typename Settle, typename Stops, typename Next, typename Reaches>
-[[gnu::always_inline]] inline std::optional<PathEnd>
-ShortestPath(const SearchKey* key, bool ranksKept, std::size_t slots, std::size_t origin,
-             const std::vector<Cost>& costs, Settle settle, Stops stops, Next next, Reaches reaches)
+template <typename Extra, typename Cost, typename Settle, typename Stops, typename Next, typename Reaches>
+[[gnu::always_inline]] inline std::optional<std::pair<PathEnd, Extra>>
+ShortestPath(const SearchKey* key, std::size_t slots, std::size_t origin, const std::vector<Cost>& costs, Settle settle,
+             Stops stops, Next next, Reaches reaches)
 {
-    thread_local Scratch<Cost> scratch;
-    const bool resume = key != nullptr && ranksKept && scratch.kept == *key;
+    // The kept searches, then the arrays of a search that is not kept.
+    thread_local std::array<Scratch<Cost, Extra>, kKeptSearches + 1> pool;
+    thread_local std::uint64_t uses = 0;
+    Scratch<Cost, Extra>* kept = &pool.back();
+    bool resume = false;
+    if (key != nullptr) {
+        const auto last = pool.end() - 1;
+        const auto found = std::find_if(pool.begin(), last, [key](const auto& one) { return one.kept == *key; });
+        resume = found != last;
+        kept = resume ? &*found : &*std::min_element(pool.begin(), last, [](const auto& a, const auto& b) {
+            return a.lastUse < b.lastUse;
+        });
+        kept->lastUse = ++uses;
+    }
+    Scratch<Cost, Extra>& scratch = *kept;
     // Kept again once the search ends as it should: one cut short by an
     // exception may have left the arrays half written.
     scratch.kept.reset();
@@ -811,7 +833,7 @@ ShortestPath(const SearchKey* key, bool ranksKept, std::size_t slots, std::size_
     // cost leaves no hope, then whether it is a goal.
     enum class Ending { None, Hopeless, Goal };
     const auto ends = [&](std::size_t slot) {
-        return stops(slot) ? Ending::Hopeless : reaches(slot) ? Ending::Goal : Ending::None;
+        return stops(scratch.extra[slot]) ? Ending::Hopeless : reaches(slot) ? Ending::Goal : Ending::None;
     };
     const auto end = [&](std::size_t slot, Ending ending) {
         PathEnd path{slot, {}, ending == Ending::Hopeless};
@@ -820,34 +842,52 @@ ShortestPath(const SearchKey* key, bool ranksKept, std::size_t slots, std::size_
                 path.moves.push_back(scratch.via[at]);
             }
         }
-        return path;
+        return std::optional<std::pair<PathEnd, Extra>>(std::in_place, std::move(path), scratch.extra[slot]);
     };
     // The elements the earlier search settled, every one expanded but
-    // perhaps the last, which is expanded below.
-    std::optional<std::size_t> unexpanded;
-    for (std::size_t i = 0; resume && i < scratch.settledCount; ++i) {
-        const std::size_t slot = scratch.settled[i];
-        if (const Ending ending = ends(slot); ending != Ending::None) {
-            keep();
-            return end(slot, ending);
+    // perhaps the last, which is expanded below. Their costs rise from one
+    // to the next and a cost that leaves no hope leaves none to any cost
+    // above it, so the first without hope is found by halving; a goal before
+    // it ends the search there.
+    std::size_t unexpanded = slots; // none: no element is numbered so
+    if (resume) {
+        std::size_t hopeful = 0;
+        for (std::size_t beyond = scratch.settledCount; hopeful < beyond;) {
+            const std::size_t middle = hopeful + (beyond - hopeful) / 2;
+            if (stops(scratch.extra[scratch.settled[middle]])) {
+                beyond = middle;
+            } else {
+                hopeful = middle + 1;
+            }
         }
-        if (i == scratch.expandedCount) {
-            unexpanded = slot;
+        for (std::size_t i = 0; i < hopeful; ++i) {
+            if (reaches(scratch.settled[i])) {
+                keep();
+                return end(scratch.settled[i], Ending::Goal);
+            }
+        }
+        if (hopeful < scratch.settledCount) {
+            keep();
+            return end(scratch.settled[hopeful], Ending::Hopeless);
+        }
+        if (scratch.expandedCount < scratch.settledCount) {
+            unexpanded = scratch.settled[scratch.expandedCount];
         }
     }
     std::size_t* settled = scratch.settled.data();
     std::size_t count = scratch.settledCount;
     for (;;) {
         std::size_t slot = 0;
-        if (unexpanded) {
-            slot = *unexpanded;
-            unexpanded.reset();
+        if (unexpanded != slots) {
+            slot = unexpanded;
+            unexpanded = slots;
         } else {
             if (scratch.heap.empty()) {
                 break;
             }
             slot = scratch.PopCheapest();
-            settle(slot, scratch.from[slot], scratch.via[slot]);
+            const std::size_t from = scratch.from[slot];
+            settle(scratch.extra[slot], slot == origin ? nullptr : &scratch.extra[from], scratch.via[slot]);
             settled[count++] = slot;
             if (const Ending ending = ends(slot); ending != Ending::None) {
                 scratch.settledCount = count;
@@ -859,11 +899,11 @@ ShortestPath(const SearchKey* key, bool ranksKept, std::size_t slots, std::size_
         const Cost reached = scratch.cost[slot];
         for (std::size_t m = 0; m < costs.size(); ++m) {
             const std::size_t to = next(slot, m);
-            if (scratch.state[to] == Scratch<Cost>::Settled) {
+            if (scratch.state[to] == Scratch<Cost, Extra>::Settled) {
                 continue;
             }
             const Cost reaching = Plus(reached, costs[m]);
-            if (scratch.state[to] == Scratch<Cost>::Unseen || Less(reaching, scratch.cost[to])) {
+            if (scratch.state[to] == Scratch<Cost, Extra>::Unseen || Less(reaching, scratch.cost[to])) {
                 scratch.cost[to] = reaching;
                 scratch.from[to] = slot;
                 scratch.via[to] = m;
@@ -933,37 +973,27 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     for (const Move<Num>& move : moves) {
         ranked.push_back(move.cost);
     }
-    // Each settled element's cost in ranks, from its predecessor's, and
-    // whose kept search they are of, once it ended as it should.
-    thread_local std::vector<RanksOn<Num>> ranks;
-    thread_local std::optional<SearchKey> ranksOf;
-    const auto settle = [&](std::size_t slot, std::size_t from, std::size_t via) {
-        ranks[slot] = from == slot ? RanksOn<Num>{} : Plus(ranks[from], ranked[via]);
+    // Each settled element's cost in ranks, from its predecessor's.
+    const auto settle = [&](RanksOn<Num>& ranks, const RanksOn<Num>* from, std::size_t via) {
+        ranks = from == nullptr ? RanksOn<Num>{} : Plus(*from, ranked[via]);
     };
-    const auto stops = [&](std::size_t slot) { return hopeless && hopeless(ranks[slot]); };
+    const auto stops = [&](const RanksOn<Num>& ranks) { return hopeless && hopeless(ranks); };
     // `keepable` where `next` and `reaches` depend on the slot alone, so
     // that a search kept can be taken up.
     const auto search = [&](std::size_t slots, std::size_t origin, bool keepable, auto next,
                             auto reaches) -> std::optional<Path<Num>> {
         const auto run = [&]<typename Cost>(const std::vector<Cost>& moveCosts) {
-            const SearchKey* keptAs = keepable ? key : nullptr;
-            const bool ranksKept = keptAs != nullptr && ranksOf == *keptAs;
-            ranksOf.reset();
-            ranks.resize(slots);
-            auto end = ShortestPath(keptAs, ranksKept, slots, origin, moveCosts, settle, stops, next, reaches);
-            if (keptAs != nullptr) {
-                ranksOf = *keptAs;
-            }
-            return end;
+            return ShortestPath<RanksOn<Num>>(keepable ? key : nullptr, slots, origin, moveCosts, settle, stops, next,
+                                              reaches);
         };
-        const std::optional<PathEnd> end = packedInOne     ? run(packedInOne->Moves())
-                                           : packedInTwo   ? run(packedInTwo->Moves())
-                                           : packedInThree ? run(packedInThree->Moves())
-                                                           : run(ranked);
+        const auto end = packedInOne     ? run(packedInOne->Moves())
+                         : packedInTwo   ? run(packedInTwo->Moves())
+                         : packedInThree ? run(packedInThree->Moves())
+                                         : run(ranked);
         if (!end) {
             return std::nullopt;
         }
-        return Path<Num>{end->moves, ranks[end->at], end->hopeless};
+        return Path<Num>{end->first.moves, end->second, end->first.hopeless};
     };
     Images images(residues);
     std::optional<CyclicGroup> cyclic;
