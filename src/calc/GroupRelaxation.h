@@ -129,10 +129,10 @@ template <typename Num> struct GroupPaths {
     };
     std::vector<Basis> bases;
     std::size_t known = 0; // over every basis
-    // The last basis's search is kept on the thread where it stopped: the
-    // order in which its group's elements are settled is the same whatever
-    // the target and the hope, so the next search of that basis goes on
-    // from there.
+    // The searches of the last few bases met are kept on the thread where
+    // they stopped: the order in which a group's elements are settled is
+    // the same whatever the target and the hope, so the next search of such
+    // a basis goes on from there.
     SearchOwner owner;
 };
 
