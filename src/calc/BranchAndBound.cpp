@@ -392,6 +392,14 @@ MergeSolution SpendLeft(const MergeProgram& program, const Market& market, Merge
 // how much cheaper a better one could be at most.
 constexpr std::size_t kMaxLimitedNodes = 400;
 
+// Without a money limit the group relaxation mostly closes the nodes that
+// plain branching would step through unit by unit, but not always: an orb
+// plan of 17 245 548 with owned items at most levels stepped down one side,
+// a node pushed every five, past a million nodes and 4 GiB. The search
+// stops after this many, as with a money limit. No plan of the hostile
+// plans, the corpus or the adversarial searches comes near it.
+constexpr std::size_t kMaxFreeNodes = 400;
+
 // A child node's relaxation is its parent's with one bound narrowed, and
 // takes a pivot or two from the parent's basis; should it take more than
 // this, it is built afresh instead.
@@ -475,12 +483,15 @@ public:
         std::size_t explored = 0;
         std::size_t warm = 0; // the nodes from here on keep their parents' relaxations
         while (!pending.empty() && !(first_ && best_)) {
-            if (Limited() && explored == kMaxLimitedNodes && best_) {
+            if (explored == (Limited() ? kMaxLimitedNodes : kMaxFreeNodes) && best_) {
                 // Stop, and say how much cheaper a plan of the nodes left
                 // could be at most: their parents' relaxations bound them.
+                // (Without a money limit a node's least cost is weighted,
+                // cost times the weight plus merges, which stay below it.)
                 Exact lowest = best_->cost;
                 for (const Pending& node : pending) {
-                    lowest = std::min(lowest, node.lowestCost.value_or(Exact(0)));
+                    const Exact least = node.lowestCost.value_or(Exact(0));
+                    lowest = std::min(lowest, Limited() ? least : FloorOf(least, Exact(weight_)));
                 }
                 if (lowest < best_->cost) {
                     best_->unproven = best_->cost - lowest;

@@ -203,6 +203,9 @@ std::string PlanJson(const Plan& plan)
         json["capped"] = plan.capped;
         json["next_cost"] = Digits(plan.nextCost);
         json["unproven"] = Digits(plan.unproven);
+    } else if (plan.unproven) {
+        // A plan without a budget whose search stopped at its work limit.
+        json["unproven"] = Digits(plan.unproven);
     }
     json["levels"] = Json::array();
     for (const LevelPlan& row : plan.levels) {

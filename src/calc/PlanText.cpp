@@ -117,9 +117,10 @@ std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separato
         notes.emplace_back("Это предел планировщика, а не всё, на что хватит бюджета.");
     }
     if (plan.unproven) {
-        notes.push_back("Это лучший найденный план в пределах бюджета: более выгодный, если он есть, дешевле не больше "
-                        "чем на " +
-                        GroupThousands(*plan.unproven, separator) + ".");
+        notes.push_back(
+            std::string(plan.budget ? "Это лучший найденный план в пределах бюджета" : "Это лучший найденный план") +
+            ": более выгодный, если он есть, дешевле не больше чем на " + GroupThousands(*plan.unproven, separator) +
+            ".");
     }
     return notes;
 }

@@ -627,4 +627,24 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
     }
 }
 
+// A plan without a budget whose search, depth first, stepped down one side a
+// node pushed every five, past a million nodes: it stops at its work limit
+// with a plan that meets the order, and Z3's optimum lies within the figure
+// it says a better plan could be cheaper by.
+TEST(PlannerExactness, APlanStoppedAtTheWorkLimitIsWithinWhatItSaysOfZ3sOptimum)
+{
+    const auto link = vendrel::calc::ReadPlanLink(
+        "#plan&f=orb&l=12&n=17245548&p1=31&p2=36&p3=9&p4=12&p5=6&p6=31&p8=14&p9=6&p11=31&p12=48&h1=31&h2=28"
+        "&h3=31&h4=35&h5=36&h7=269488144&h8=31&h9=3801204&h10=13");
+    ASSERT_TRUE(link.link) << link.error;
+    const PlanRequest request = vendrel::calc::RequestOf(*link.link);
+    const Plan plan = MakePlan(request);
+    ASSERT_TRUE(plan.Possible());
+    ASSERT_TRUE(plan.unproven);
+    const std::optional<Ranks> best = SolvedByZ3(request, vendrel::calc::WantsOf(request));
+    ASSERT_TRUE(best);
+    EXPECT_LE(std::get<1>(*best), std::get<1>(RanksOf(plan)));
+    EXPECT_GE(std::get<1>(*best), std::get<1>(RanksOf(plan)) - *plan.unproven);
+}
+
 } // namespace
