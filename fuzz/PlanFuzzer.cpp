@@ -115,7 +115,7 @@ void CheckBudget(const PlanRequest& request, const Plan& plan)
         largest = std::max(largest, want.count);
     }
     Check(plan.capped == (plan.units == kMaxPlanInput / largest));
-    if (!plan.capped) {
+    if (!plan.capped && !plan.countUnproven) {
         const Plan more = vendrel::calc::MakePlan(Cheapest(request, plan, plan.units + 1));
         Check(!more.Possible() || more.total > budget);
         Check(plan.units > 0 || !plan.nextCost || (more.total == *plan.nextCost && *plan.nextCost > budget));

@@ -474,6 +474,9 @@ public:
         }
     }
 
+    // Whether a search for a first plan stopped at its work limit undecided.
+    bool Stopped() const { return stopped_; }
+
     // A plan's merge counts to start from, as though the search had met them.
     void Hint(const LevelValues& merged) { OfferMerges(merged); }
 
@@ -483,6 +486,12 @@ public:
         std::size_t explored = 0;
         std::size_t warm = 0; // the nodes from here on keep their parents' relaxations
         while (!pending.empty() && !(first_ && best_)) {
+            if (first_ && explored == kMaxFreeNodes) {
+                // A search for a first plan has no best one to stop with:
+                // it stops undecided.
+                stopped_ = true;
+                break;
+            }
             if (explored == (Limited() ? kMaxLimitedNodes : kMaxFreeNodes) && best_) {
                 // Stop, and say how much cheaper a plan of the nodes left
                 // could be at most: their parents' relaxations bound them.
@@ -992,6 +1001,7 @@ private:
     std::int64_t mergeWeight_;   // more than any plan's merges
     std::optional<Ranks> bound_; // the ranks a plan must beat
     bool first_;
+    bool stopped_ = false;
     std::optional<MergeSolution> best_;
     Market market_;                                       // with a money limit, for SpendLeft
     std::unordered_set<LevelValues, MergesHash> offered_; // the merge counts offered so far
@@ -1089,19 +1099,20 @@ std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, cons
     });
 }
 
-std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::int64_t budget)
+Affordability AffordablePlan(const MergeProgram& program, std::int64_t budget)
 {
     const MergeProgram money = MoneyProgram(program);
     if (!OwnsAny(money)) {
         MergeSolution solution = UnitCostPlan(money);
         if (solution.missing == 0 && solution.Money() <= budget) {
-            return solution;
+            return {solution, false};
         }
-        return std::nullopt;
+        return {};
     }
     const std::int64_t weight = MergeWeight(money);
     return WithWideThenExact([&money, budget, weight]<typename Num>(Num) {
-        return BranchAndBound<Num>(money, AffordableBelow(budget, weight), true).Run();
+        BranchAndBound<Num> search(money, AffordableBelow(budget, weight), true);
+        return Affordability{search.Run(), search.Stopped()};
     });
 }
 

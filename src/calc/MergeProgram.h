@@ -61,8 +61,13 @@ std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, cons
 
 // Some plan of the program that lacks no item and pays at most `budget` for
 // its purchases, when there is one (the program's own limit and sale values
-// are ignored: owned items cost nothing).
-std::optional<MergeSolution> AffordablePlan(const MergeProgram& program, std::int64_t budget);
+// are ignored: owned items cost nothing); `undecided` when the search
+// stopped at its work limit before it found one or ruled them all out.
+struct Affordability {
+    std::optional<MergeSolution> plan;
+    bool undecided = false;
+};
+Affordability AffordablePlan(const MergeProgram& program, std::int64_t budget);
 
 // What the linear relaxation says of a program within `budget`: whether a
 // plan may pay at most it (a test that never says no wrongly: false only when

@@ -201,6 +201,7 @@ std::string PlanJson(const Plan& plan)
             json["orders"] = Digits(plan.units);
         }
         json["capped"] = plan.capped;
+        json["count_unproven"] = plan.countUnproven;
         json["next_cost"] = Digits(plan.nextCost);
         json["unproven"] = Digits(plan.unproven);
     } else if (plan.unproven) {

@@ -116,6 +116,9 @@ std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separato
     if (plan.capped) {
         notes.emplace_back("Это предел планировщика, а не всё, на что хватит бюджета.");
     }
+    if (plan.countUnproven) {
+        notes.emplace_back("Бюджета может хватить и на больше: планировщик не успел это проверить.");
+    }
     if (plan.unproven) {
         notes.push_back(
             std::string(plan.budget ? "Это лучший найденный план в пределах бюджета" : "Это лучший найденный план") +

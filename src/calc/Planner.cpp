@@ -215,6 +215,9 @@ template <typename Fits> std::int64_t Halve(std::int64_t low, std::int64_t high,
 struct BudgetCount {
     std::int64_t units = 0;
     LevelValues merged{}; // the merge counts of a plan for them within the budget
+    // Whether a search for a larger count stopped undecided at its work
+    // limit: taken as not fitting, so that more units may fit.
+    bool undecided = false;
 };
 
 BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& perUnit, std::int64_t budget)
@@ -222,13 +225,17 @@ BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& 
     const auto program = [&](std::int64_t units) { return ProgramOf(request, perUnit, units, false); };
     const std::int64_t bound = LargestRelaxedCount(
         UnitCap(perUnit), budget, [&](std::int64_t units) { return RelaxedMoneyOf(program(units), budget); });
-    BudgetCount best; // nothing fits: no merges
+    BudgetCount best;           // nothing fits: no merges
+    std::int64_t undecided = 0; // the largest count whose search stopped undecided
     const auto fits = [&](std::int64_t units) {
-        const std::optional<MergeSolution> plan = AffordablePlan(program(units), budget);
-        if (plan && units >= best.units) {
-            best = {units, plan->merged};
+        const Affordability affordable = AffordablePlan(program(units), budget);
+        if (affordable.plan && units >= best.units) {
+            best = {units, affordable.plan->merged};
         }
-        return plan.has_value();
+        if (affordable.undecided) {
+            undecided = std::max(undecided, units);
+        }
+        return affordable.plan.has_value();
     };
     if (fits(bound)) {
         return best;
@@ -245,6 +252,7 @@ BudgetCount UnitsForBudget(const PlanRequest& request, const std::vector<Want>& 
     if (best.units != low) {
         fits(low); // 0, which fits without a search
     }
+    best.undecided = undecided > best.units;
     return best;
 }
 
@@ -281,6 +289,7 @@ Plan MakePlan(const PlanRequest& request)
         plan.units = units;
         plan.perUnit = perUnit;
         plan.capped = units == UnitCap(perUnit);
+        plan.countUnproven = counted.undecided;
         if (units == 0 && !plan.capped) {
             plan.nextCost = LeastMoney(ProgramOf(request, perUnit, 1, false));
         }

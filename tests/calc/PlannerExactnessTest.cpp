@@ -317,6 +317,7 @@ TEST(PlannerExactness, NoBudgetBuysMoreOrBetterThanTheExhaustiveSearchFinds)
             EXPECT_EQ(RanksOf(plan), *frontier.Best(Times(wants, units), *request.budget)) << Describe(request);
             EXPECT_LE(plan.total, *request.budget) << Describe(request);
             EXPECT_FALSE(plan.unproven) << "small plans are always proved best: " << Describe(request);
+            EXPECT_FALSE(plan.countUnproven) << "small budgets' counts are always proved: " << Describe(request);
         }
     }
 }
@@ -645,6 +646,28 @@ TEST(PlannerExactness, APlanStoppedAtTheWorkLimitIsWithinWhatItSaysOfZ3sOptimum)
     ASSERT_TRUE(best);
     EXPECT_LE(std::get<1>(*best), std::get<1>(RanksOf(plan)));
     EXPECT_GE(std::get<1>(*best), std::get<1>(RanksOf(plan)) - *plan.unproven);
+}
+
+// A budget whose count search, for a first plan within it, once held
+// hundreds of thousands of nodes and ran out of memory: the search stops at
+// its work limit undecided, and the count found is one a plan within the
+// budget makes, said to be perhaps less than the budget buys.
+TEST(PlannerExactness, ABudgetWhoseCountSearchStopsSaysItMayBuyMore)
+{
+    const auto link = vendrel::calc::ReadPlanLink(
+        "#plan&f=orb&l=12&n=1601315087&b=1073747609&v=1&p1=757935405&p2=872442014&p3=45&p4=45&p5=0&p7=6&p8=45"
+        "&p9=45&p11=27&p12=45&h1=49&h2=45&h3=757935917&h4=757935405&h6=45&h7=45&h8=45&h10=1886323571&h11=27"
+        "&h12=41&s1=1532767533&s2=45&s3=45&s4=15&s6=45&s7=45&s8=45&s10=27&s11=27");
+    ASSERT_TRUE(link.link) << link.error;
+    const PlanRequest request = vendrel::calc::RequestOf(*link.link);
+    const Plan plan = MakePlan(request);
+    ASSERT_TRUE(plan.Possible());
+    EXPECT_TRUE(plan.countUnproven);
+    EXPECT_FALSE(plan.capped);
+    EXPECT_GT(plan.units, 0);
+    EXPECT_LE(plan.total, *request.budget);
+    ASSERT_EQ(plan.wants.size(), 1U);
+    EXPECT_EQ(plan.wants.front().count, Exact(plan.units));
 }
 
 } // namespace

@@ -146,6 +146,9 @@ struct Plan {
     std::int64_t units = 0;
     std::vector<Want> perUnit;
     bool capped = false;
+    // Whether the search for a larger count stopped at its work limit
+    // before it could say: the budget may buy more.
+    bool countUnproven = false;
     // When the budget buys nothing: the least money the first item (or
     // order) costs; none when it cannot be made at all.
     std::optional<Exact> nextCost;
