@@ -396,8 +396,10 @@ constexpr std::size_t kMaxLimitedNodes = 400;
 // plain branching would step through unit by unit, but not always: an orb
 // plan of 17 245 548 with owned items at most levels stepped down one side,
 // a node pushed every five, past a million nodes and 4 GiB. The search
-// stops after this many, as with a money limit. No plan of the hostile
-// plans, the corpus or the adversarial searches reaches it.
+// stops after this many, as with a money limit; so does a search for a
+// first plan below a bound (whether a budget buys a count), undecided. No
+// plan of the hostile plans, the corpus or the adversarial searches
+// reaches it.
 constexpr std::size_t kMaxFreeNodes = 400;
 
 // A child node's relaxation is its parent's with one bound narrowed, and
