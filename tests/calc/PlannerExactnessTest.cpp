@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -628,17 +629,25 @@ TEST(PlannerExactness, BudgetsWhoseCountsTradePlacesAreProvedBest)
     }
 }
 
+// The request a link holds (a link the tests write, always well formed).
+PlanRequest RequestOfLink(const char* address)
+{
+    const auto link = vendrel::calc::ReadPlanLink(address);
+    if (!link.link) {
+        throw std::invalid_argument(link.error);
+    }
+    return vendrel::calc::RequestOf(*link.link);
+}
+
 // A plan without a budget whose search, depth first, stepped down one side a
 // node pushed every five, past a million nodes: it stops at its work limit
 // with a plan that meets the order, and Z3's optimum lies within the figure
 // it says a better plan could be cheaper by.
 TEST(PlannerExactness, APlanStoppedAtTheWorkLimitIsWithinWhatItSaysOfZ3sOptimum)
 {
-    const auto link = vendrel::calc::ReadPlanLink(
-        "#plan&f=orb&l=12&n=17245548&p1=31&p2=36&p3=9&p4=12&p5=6&p6=31&p8=14&p9=6&p11=31&p12=48&h1=31&h2=28"
-        "&h3=31&h4=35&h5=36&h7=269488144&h8=31&h9=3801204&h10=13");
-    ASSERT_TRUE(link.link) << link.error;
-    const PlanRequest request = vendrel::calc::RequestOf(*link.link);
+    const PlanRequest request =
+        RequestOfLink("#plan&f=orb&l=12&n=17245548&p1=31&p2=36&p3=9&p4=12&p5=6&p6=31&p8=14&p9=6&p11=31&p12=48"
+                      "&h1=31&h2=28&h3=31&h4=35&h5=36&h7=269488144&h8=31&h9=3801204&h10=13");
     const Plan plan = MakePlan(request);
     ASSERT_TRUE(plan.Possible());
     ASSERT_TRUE(plan.unproven);
@@ -654,12 +663,10 @@ TEST(PlannerExactness, APlanStoppedAtTheWorkLimitIsWithinWhatItSaysOfZ3sOptimum)
 // budget makes, said to be perhaps less than the budget buys.
 TEST(PlannerExactness, ABudgetWhoseCountSearchStopsSaysItMayBuyMore)
 {
-    const auto link = vendrel::calc::ReadPlanLink(
+    const PlanRequest request = RequestOfLink(
         "#plan&f=orb&l=12&n=1601315087&b=1073747609&v=1&p1=757935405&p2=872442014&p3=45&p4=45&p5=0&p7=6&p8=45"
         "&p9=45&p11=27&p12=45&h1=49&h2=45&h3=757935917&h4=757935405&h6=45&h7=45&h8=45&h10=1886323571&h11=27"
         "&h12=41&s1=1532767533&s2=45&s3=45&s4=15&s6=45&s7=45&s8=45&s10=27&s11=27");
-    ASSERT_TRUE(link.link) << link.error;
-    const PlanRequest request = vendrel::calc::RequestOf(*link.link);
     const Plan plan = MakePlan(request);
     ASSERT_TRUE(plan.Possible());
     EXPECT_TRUE(plan.countUnproven);
