@@ -488,13 +488,14 @@ public:
         std::size_t explored = 0;
         std::size_t warm = 0; // the nodes from here on keep their parents' relaxations
         while (!pending.empty() && !(first_ && best_)) {
-            if (first_ && explored == kMaxFreeNodes) {
+            const bool atLimit = explored == (Limited() ? kMaxLimitedNodes : kMaxFreeNodes);
+            if (atLimit && first_) {
                 // A search for a first plan has no best one to stop with:
                 // it stops undecided.
                 stopped_ = true;
                 break;
             }
-            if (explored == (Limited() ? kMaxLimitedNodes : kMaxFreeNodes) && best_) {
+            if (atLimit && best_) {
                 // Stop, and say how much cheaper a plan of the nodes left
                 // could be at most: their parents' relaxations bound them.
                 // (Without a money limit a node's least cost is weighted,

@@ -54,8 +54,8 @@ struct MergeSolution {
 
 // The best plan of the program: the fewest missing items, then the lowest
 // cost, then the fewest merges; deterministic among equals. None only when a
-// money limit leaves no plan. With a money limit the search has a work limit;
-// a plan it could not prove best says so (MergeSolution::unproven). `hint`, when given, is the merge counts of a
+// money limit leaves no plan. The search has a work limit; a plan it could
+// not prove best says so (MergeSolution::unproven). `hint`, when given, is the merge counts of a
 // plan known to keep the money limit: the search starts from it.
 std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint = nullptr);
 
