@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <tuple>
@@ -800,9 +801,18 @@ template <typename Extra, typename Cost, typename Settle, typename Stops, typena
 ShortestPath(const SearchKey* key, std::size_t slots, std::size_t origin, const std::vector<Cost>& costs, Settle settle,
              Stops stops, Next next, Reaches reaches)
 {
-    // The kept searches, then the arrays of a search that is not kept.
-    thread_local std::array<Scratch<Cost, Extra>, kKeptSearches + 1> pool;
+    // The kept searches, then the arrays of a search that is not kept. On
+    // the heap, made by a thread's first search: held in the thread itself,
+    // they would be set up in every thread the process starts (the
+    // toolkit's among them), about 1 KiB for each of this template's
+    // two dozen instances.
+    using Pool = std::array<Scratch<Cost, Extra>, kKeptSearches + 1>;
+    thread_local std::unique_ptr<Pool> searches;
     thread_local std::uint64_t uses = 0;
+    if (searches == nullptr) {
+        searches = std::make_unique<Pool>();
+    }
+    Pool& pool = *searches;
     Scratch<Cost, Extra>* kept = &pool.back();
     bool resume = false;
     if (key != nullptr) {
