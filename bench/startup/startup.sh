@@ -44,6 +44,6 @@ printf '%-14s %12s %14s\n' "" "mapped (ms)" "peak RSS (KiB)"
 printf '%-14s %12s %14s\n' "vendrel" "$app_ms" "$app_kib"
 printf '%-14s %12s %14s\n' "floor window" "$floor_ms" "$floor_kib"
 awk -v a="$app_ms" -v f="$floor_ms" -v am="$app_kib" -v fm="$floor_kib" \
-  'BEGIN { printf "%-14s %12.2f %14.2f\n", "ratio", a / f, am / fm }'
+  'BEGIN { printf "%-14s %12.3f %14.3f\n", "ratio", a / f, am / fm }'
 echo "planner window, first open from the menu: $planner_ms ms"
 echo "($runs runs each, medians; windows ${width}x${height} and ${floor_size/ /x})"
