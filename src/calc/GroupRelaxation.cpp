@@ -947,12 +947,12 @@ std::uint64_t SearchOwner::Next()
 
 namespace {
 
-// With `key`, the search is kept on the thread, and takes up the one kept
-// there when that is the same memory's search of the same basis.
+// With `key` (not null), the search is kept on the thread, and takes up the
+// one kept there when that is the same memory's search of the same basis.
 template <typename Num>
 std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
                                      GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs,
-                                     const SearchKey* key = nullptr)
+                                     const SearchKey* key)
 {
     const std::size_t width = residues.width;
     // On packed costs where they fit, in as few limbs as they fit in (or,
