@@ -7,6 +7,7 @@
 
 #include "ToolkitStyle.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QStyle>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +60,37 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, c
     heldMessages << message;
 }
 
+// The toolkit's shared pool runs the planner's one computation and the
+// raster engine's parallel fills. By default it grows to a thread per core,
+// and a fill of the window's tab frame or scroll bar starts several, each
+// with its own stack and heap; two threads keep the planner from holding up
+// a paint on any machine.
+constexpr int kSharedThreads = 2;
+
+// On these platforms the accessibility bridge connects to the session bus as
+// the first control takes a text, and the main thread waits for that
+// connection.
+bool BridgeNeedsSessionBus()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
+
+void Application::StartThreads()
+{
+    QThreadPool* shared = QThreadPool::globalInstance();
+    shared->setMaxThreadCount(kSharedThreads);
+    if (BridgeNeedsSessionBus()) {
+        // Looking for the bus can take milliseconds (without one, the bus
+        // library tries to launch it), so it is looked for on the pool while
+        // the window is built: the toolkit keeps the connection it makes, and
+        // the bridge takes that one. The pool waits for it before the
+        // toolkit goes.
+        shared->start([] { QDBusConnection::sessionBus(); });
+    }
+}
 
 Application::Application(const char* programName) : programName_(programName != nullptr ? programName : "vendrel")
 {
@@ -70,6 +102,7 @@ Application::Application(const char* programName) : programName_(programName != 
         std::fprintf(stderr, "%s\n", qPrintable(message));
     }
     heldMessages.clear();
+    StartThreads();
     instance = this;
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
