@@ -76,9 +76,9 @@ bool BridgeNeedsSessionBus()
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-} // namespace
-
-void Application::StartThreads()
+// Bounds the shared pool and, where the bridge needs it, connects to the
+// session bus on it, so that start-up does not wait for the bus.
+void StartThreads()
 {
     QThreadPool* shared = QThreadPool::globalInstance();
     shared->setMaxThreadCount(kSharedThreads);
@@ -91,6 +91,8 @@ void Application::StartThreads()
         shared->start([] { QDBusConnection::sessionBus(); });
     }
 }
+
+} // namespace
 
 Application::Application(const char* programName) : programName_(programName != nullptr ? programName : "vendrel")
 {

@@ -83,9 +83,6 @@ public:
 
 private:
     void Adopt(std::unique_ptr<QWidget> form);
-    // Bounds the toolkit's shared thread pool and connects to the session
-    // bus on it, so that start-up does not wait for the bus.
-    static void StartThreads();
 
     std::string programName_;
     int argc_ = 1;
