@@ -5,6 +5,7 @@
 # Expects what scripts/install-deps.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check-node.sh
 
 # Debian's emcc finds its JavaScript modules (acorn) here whichever node runs it.
 export NODE_PATH=/usr/share/nodejs

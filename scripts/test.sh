@@ -2,12 +2,14 @@
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, then
-# the web edition in headless Chromium, and last the static checks
-# (clang-format, clang-tidy, cppcheck).
+# the web edition in headless Chromium on Debian 12's own Node.js, and last
+# the static checks (clang-format, clang-tidy, cppcheck). A Node.js too old
+# for the web edition's tools is said before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh test
+bash scripts/check-node.sh
 
 export QT_QPA_PLATFORM=offscreen
 for preset in ci asan fuzz; do
@@ -19,6 +21,9 @@ done
 
 echo "== web"
 bash scripts/build-web.sh
-VENDREL_CALC="$PWD/build/ci/src/driver/vendrel-calc" node --test web/tests/
+node=$(bash scripts/debian-node.sh)
+bash scripts/check-node.sh "$node"
+echo "on Node.js $("$node" --version)"
+VENDREL_CALC="$PWD/build/ci/src/driver/vendrel-calc" "$node" --test web/tests/
 
 bash scripts/static-checks.sh build/ci build/fuzz

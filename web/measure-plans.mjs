@@ -6,9 +6,10 @@
 //   node web/measure-plans.mjs
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { start } from './tests/browser.mjs';
 
-const root = join(import.meta.dirname, '..');
+const root = fileURLToPath(new URL('..', import.meta.url));
 const links = readFileSync(join(root, 'bench', 'hostile-plans.txt'), 'utf8')
   .split('\n')
   .filter((line) => line.startsWith('#plan'));

@@ -9,6 +9,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { CHROMIUM_ARGS, SITE, settled, start } from './browser.mjs';
 import { serve } from '../serve.mjs';
 
@@ -67,7 +68,7 @@ test('Chromium reports the app installable, from a manifest with its icons', asy
 });
 
 // The copied site's next version: its worker rewritten for the files as they now are.
-const publish = (copy) => execFileSync('node', [join(import.meta.dirname, '..', 'make-worker.mjs'), copy]);
+const publish = (copy) => execFileSync(process.execPath, [fileURLToPath(new URL('../make-worker.mjs', import.meta.url)), copy]);
 
 // Runs `body` on a copy of the built site, served on its own, in a fresh
 // browser context; the copy is where a next version is published.

@@ -155,7 +155,7 @@ test('the local server on a port in use says so in one line and fails', async ()
   try {
     const port = new URL(url).port;
     const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
-    const run = spawnSync('node', [script, SITE, port], { encoding: 'utf8' });
+    const run = spawnSync(process.execPath, [script, SITE, port], { encoding: 'utf8' });
     assert.equal(run.status, 1);
     assert.equal(run.stderr, `serve.mjs: port ${port} is in use: give another port\n`);
   } finally {
