@@ -32,8 +32,9 @@ testing=(
   dbus at-spi2-core python3-pyatspi
   # checking the installed files and the Debian package
   desktop-file-utils appstream lintian dpkg-dev file
-  # the web edition's browser tests
-  chromium
+  # the web edition's browser tests, on Debian 12's own Node.js
+  # (scripts/debian-node.sh), whose built-in modules these are
+  chromium node-cjs-module-lexer node-undici
 )
 case "$purpose" in
   run) packages=("${common[@]}" "${desktop[@]}") ;;
@@ -62,6 +63,14 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing ${#missing[@]} packages and what they need: ${missing[*]}"
+# apt's progress goes to a log, shown only when the install fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" apt-get update -qq &&
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps.sh: the packages could not be installed (above: what apt said)" >&2
+  exit 1
+fi
+echo "Installed $(grep -c '^Setting up ' "$log" || true) packages"
