@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 app=${1:-build/ci/src/app/vendrel}
 out=${2:-docs/screenshots}
+# The main window's caption, as the program's build has it.
+caption=$(sed -n 's/^VENDREL_MAIN_WINDOW_CAPTION:INTERNAL=//p' "$(dirname "$app")/../../CMakeCache.txt")
 mkdir -p "$out"
 
 source scripts/xvfb-session.sh
@@ -19,7 +21,7 @@ export XDG_CONFIG_HOME=$config
 app_pid=$!
 trap 'kill $app_pid 2>/dev/null || true; stop_xvfb; rm -rf "$config"' EXIT
 
-main=$(wait_for_window "Vendrel v1.11")
+main=$(wait_for_window "$caption")
 
 # Orb tab: level 7, then РАСЧЕТ.
 click "$main" 48 253
@@ -56,7 +58,7 @@ planner_shot() {
   cat >"$config/Vendrel/vendrel.ini"
   "$app" >/dev/null 2>&1 &
   app_pid=$!
-  main=$(wait_for_window "Vendrel v1.11")
+  main=$(wait_for_window "$caption")
   click "$main" 160 8
   planner=$(wait_for_window "Планировщик")
   sleep 1

@@ -14,6 +14,8 @@
 #include "ReportCommands.h"
 #include "Usage.h"
 
+#include "vendrel/calc/Version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -81,7 +83,7 @@ int Run(int argc, char** argv)
     CLI::App app("Counts the base items that merged orbs and stones consume, and their price, and plans the "
                  "cheapest way to them when levels can be bought or are owned.",
                  "vendrel-calc");
-    app.set_version_flag("--version", "vendrel-calc " VENDREL_VERSION);
+    app.set_version_flag("--version", "vendrel-calc " + std::string(vendrel::calc::kVersion));
     app.allow_extras();
     app.require_subcommand(0, 1); // so "plan orb" takes "orb" as the family
     app.footer("Examples:\n"

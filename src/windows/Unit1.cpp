@@ -8,6 +8,7 @@
 #include "vendrel/calc/CalculatorDefaults.h"
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
+#include "vendrel/calc/Version.h"
 #include "vendrel/platform/Application.h"
 #include "vendrel/platform/Events.h"
 #include "vendrel/platform/StrToInt.h"
@@ -52,6 +53,7 @@ template <typename Window> void ShowInFront(Window*& window)
 TForm1::TForm1(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm1>())
 {
     ui_->setupUi(this);
+    setWindowTitle(QString::fromLatin1(vendrel::calc::kMainWindowCaption));
     ui_->Label11->setText(QString::fromUtf8(kClanSiteAddress));
     ApplyDesign(ui_->PageControl1);
 

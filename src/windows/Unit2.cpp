@@ -3,6 +3,7 @@
 #include "Addresses.h"
 #include "ui_Unit2.h"
 
+#include "vendrel/calc/Version.h"
 #include "vendrel/platform/Events.h"
 
 TForm2* Form2 = nullptr;
@@ -30,6 +31,7 @@ QString ClanSite()
 TForm2::TForm2(QWidget* owner) : Form(owner), ui_(std::make_unique<Ui::TForm2>())
 {
     ui_->setupUi(this);
+    ui_->Label2->setText(QString::fromLatin1(vendrel::calc::kVersion));
     ui_->Label6->setText(ContactPage());
     ui_->Label7->setText(ClanSite());
     ApplyDesign(ui_->Panel1);

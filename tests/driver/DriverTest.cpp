@@ -3,6 +3,7 @@
 
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
+#include "vendrel/calc/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(Driver, HelpAndVersion)
     EXPECT_NE(help.out.find("orb"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("stone"), std::string::npos) << help.out;
 
-    ExpectRun({{"--version"}, 0, "vendrel-calc " VENDREL_VERSION "\n", ""});
+    ExpectRun({{"--version"}, 0, "vendrel-calc " + std::string(vendrel::calc::kVersion) + "\n", ""});
 }
 
 } // namespace

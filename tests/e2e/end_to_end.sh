@@ -22,7 +22,7 @@ start_xvfb
 app_pid=$!
 trap 'kill $app_pid 2>/dev/null || true; stop_xvfb' EXIT
 
-main=$(wait_for_window "Vendrel v1.11")
+main=$(wait_for_window "$VENDREL_MAIN_WINDOW_CAPTION")
 echo "window up: $main"
 # Had -reverse been taken, the window would be mirrored and the clicks below,
 # at the designed positions, would miss their controls.

@@ -10,6 +10,7 @@ XDG_CONFIG_HOME (planner_end_to_end.sh provides all three).
 """
 
 import json
+import os
 import subprocess
 import sys
 import time
@@ -68,7 +69,7 @@ class Program:
     def __init__(self, path):
         self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.app = wait_for("the program on the accessibility bus", self._application)
-        self.main = find(self.app, "frame", "Vendrel v1.11")
+        self.main = find(self.app, "frame", os.environ["VENDREL_MAIN_WINDOW_CAPTION"])
 
     def _application(self):
         for app in pyatspi.Registry.getDesktop(0):

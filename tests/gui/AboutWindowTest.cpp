@@ -8,6 +8,8 @@
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
 
+#include "vendrel/calc/Version.h"
+
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -53,7 +55,7 @@ private slots:
         Ui::TForm2& ui = Form2->Controls();
         QCOMPARE(Form2->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(ui.Label1->text(), QStringLiteral("Версия программы: "));
-        QCOMPARE(ui.Label2->text(), QStringLiteral("1.11"));
+        QCOMPARE(ui.Label2->text(), QString::fromLatin1(vendrel::calc::kVersion));
         QCOMPARE(ui.Label3->text(), QStringLiteral("Автор программы:"));
         QCOMPARE(ui.Label4->text(), QStringLiteral("Tolvek"));
         QCOMPARE(ui.Label5->text(), QStringLiteral("Контакты:"));

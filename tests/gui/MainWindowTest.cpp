@@ -10,6 +10,7 @@
 
 #include "vendrel/calc/OrbReport.h"
 #include "vendrel/calc/StoneReport.h"
+#include "vendrel/calc/Version.h"
 #include "vendrel/platform/AnsiText.h"
 #include "vendrel/platform/Application.h"
 
@@ -66,7 +67,7 @@ private slots:
     void startsWithTheDefaults()
     {
         Ui::TForm1& ui = Form1->Controls();
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Vendrel v1.11"));
+        QCOMPARE(Form1->windowTitle(), QString::fromLatin1(vendrel::calc::kMainWindowCaption));
         QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
         QCOMPARE(ui.Edit1->text(), QStringLiteral("1000"));
         QCOMPARE(ui.Edit2->text(), QStringLiteral("1"));

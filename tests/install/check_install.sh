@@ -36,7 +36,7 @@ for file in \
 done
 echo "ok: every file installed"
 
-[ "$("$prefix/bin/vendrel-calc" --version)" = "vendrel-calc 1.11" ] || fail "vendrel-calc --version"
+[ "$("$prefix/bin/vendrel-calc" --version)" = "vendrel-calc $VENDREL_VERSION" ] || fail "vendrel-calc --version"
 echo "ok: vendrel-calc runs"
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
@@ -52,7 +52,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$app_id.desktop")
 start_xvfb
 PATH="$prefix/bin:$PATH" $exec_line >"$app_log" 2>&1 &
 app_pid=$!
-window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printed: $(cat "$app_log")"
+window=$(wait_for_window "$VENDREL_MAIN_WINDOW_CAPTION") || fail "no window; the program printed: $(cat "$app_log")"
 # The window is looked up again on every try, for as long as the window
 # itself may take to come: once, under the sanitisers on a loaded machine,
 # no icon was seen within 2 s of the first look.
@@ -60,7 +60,7 @@ window=$(wait_for_window "Vendrel v1.11") || fail "no window; the program printe
 # icon's pixels after that line, and a grep that leaves early kills it with
 # SIGPIPE, which pipefail reports as a failure (about one look in sixty).
 has_icon() {
-  window=$(find_window "Vendrel v1.11") &&
+  window=$(find_window "$VENDREL_MAIN_WINDOW_CAPTION") &&
     [ "$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -c "Icon (64 x 64)")" -gt 0 ]
 }
 icon_seen=false
