@@ -16,7 +16,7 @@ for preset in ci asan fuzz; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" --parallel "$(nproc)"
 done
 
 echo "== web"
