@@ -6,8 +6,8 @@
 //
 //   plan_adversary [SECONDS] [SEED]
 
-#include "vendrel/calc/PlanLink.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanLink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,7 +93,8 @@ private:
         case 2:
             return Uniform(std::int64_t{0}, kMaxPlanInput);
         default: {
-            const auto units = vendrel::calc::CheapestUnitCosts(*link.family, link.prices)[vendrel::calc::At(level)];
+            const auto units =
+                vendrel::calc::CheapestUnitCosts(*link.family->recipes, link.prices)[vendrel::calc::At(level)];
             const vendrel::calc::Exact base = units.cost.value_or(vendrel::calc::Exact(1000));
             const vendrel::calc::Exact around = base * Uniform(std::int64_t{50}, std::int64_t{150}) / 100;
             return static_cast<std::int64_t>(std::min(around, vendrel::calc::Exact(kMaxPlanInput)));

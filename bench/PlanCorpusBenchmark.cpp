@@ -9,8 +9,8 @@
 //
 //   plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...
 
-#include "vendrel/calc/PlanLink.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanLink.h"
 
 #include <algorithm>
 #include <chrono>

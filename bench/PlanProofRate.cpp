@@ -6,8 +6,8 @@
 //
 //   plan_proof_rate [COUNT] [SEED]
 
-#include "vendrel/calc/PlanLink.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanLink.h"
 
 #include <cstdint>
 #include <cstdlib>

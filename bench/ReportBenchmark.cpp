@@ -1,10 +1,10 @@
 // Building each report, by level; plans and cost tables at level 12; and
 // the field conversion.
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/PlanFormat.h"
-#include "vendrel/calc/Planner.h"
-#include "vendrel/calc/StoneReport.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanFormat.h"
 #include "vendrel/platform/StrToInt.h"
 
 #include <benchmark/benchmark.h>

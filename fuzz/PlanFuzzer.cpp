@@ -8,8 +8,8 @@
 // orders) is the largest whose purchases it pays, with money to spare for the
 // plan's own purchases.
 
-#include "vendrel/calc/PlanFormat.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanFormat.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -7,8 +7,8 @@
 #include "Recode.h"
 #include "ReportTemplate.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/StoneReport.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

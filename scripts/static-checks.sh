@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Static analysis of the project's own code: clang-format, clang-tidy and
-# cppcheck, all of which must be clean.
+# Static analysis of the project's own code: the library's include
+# directions, clang-format, clang-tidy and cppcheck, all of which must be
+# clean.
 #   scripts/static-checks.sh [BUILD_DIR] [FUZZ_BUILD_DIR]
 # The build folders provide compile_commands.json (the ci and fuzz presets).
 set -euo pipefail
@@ -17,6 +18,9 @@ if [ -n "$not_executable" ]; then
   echo "$not_executable" >&2
   exit 1
 fi
+
+echo "== layers"
+bash scripts/check-layers.sh
 
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -2,7 +2,7 @@
 
 // What both halves of the web binding hand to the page in the same shape.
 
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
 
 #include <emscripten/val.h>
 

@@ -5,10 +5,10 @@
 
 #include "BindingValues.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/PlanText.h"
-#include "vendrel/calc/Planner.h"
-#include "vendrel/calc/StoneReport.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanText.h"
 #include "vendrel/platform/Exception.h"
 #include "vendrel/platform/StrToInt.h"
 

@@ -4,11 +4,11 @@
 
 #include "BindingValues.h"
 
-#include "vendrel/calc/PlanFields.h"
-#include "vendrel/calc/PlanFormat.h"
-#include "vendrel/calc/PlanLink.h"
-#include "vendrel/calc/PlanText.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanFields.h"
+#include "vendrel/plantext/PlanFormat.h"
+#include "vendrel/plantext/PlanLink.h"
+#include "vendrel/plantext/PlanText.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -2,7 +2,7 @@
 
 #include "Usage.h"
 
-#include "vendrel/calc/PlanLink.h"
+#include "vendrel/plantext/PlanLink.h"
 
 #include <ostream>
 

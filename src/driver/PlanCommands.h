@@ -2,7 +2,7 @@
 
 #include "Command.h"
 
-#include "vendrel/calc/PlanFormat.h"
+#include "vendrel/plantext/PlanFormat.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "Usage.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/StoneReport.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
 #include "vendrel/platform/AnsiCodec.h"
 #include "vendrel/platform/Exception.h"
 #include "vendrel/platform/StrToInt.h"

@@ -3,7 +3,7 @@
 // What the commands share: exit statuses, usage errors and the checks that
 // give every usage error one line in the user's own words.
 
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
 
 #include <CLI/CLI.hpp>
 

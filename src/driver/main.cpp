@@ -14,7 +14,7 @@
 #include "ReportCommands.h"
 #include "Usage.h"
 
-#include "vendrel/calc/Version.h"
+#include "vendrel/calculators/Version.h"
 
 #include <CLI/CLI.hpp>
 

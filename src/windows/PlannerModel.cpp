@@ -1,7 +1,7 @@
 #include "PlannerModel.h"
 
-#include "vendrel/calc/PlanLink.h"
-#include "vendrel/calc/PlanText.h"
+#include "vendrel/plantext/PlanLink.h"
+#include "vendrel/plantext/PlanText.h"
 
 #include <QSettings>
 #include <QStringList>

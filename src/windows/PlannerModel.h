@@ -6,8 +6,8 @@
 // GUI thread, and the checklist of done steps. Everything it keeps between
 // runs goes through the QSettings it is given.
 
-#include "vendrel/calc/PlanFields.h"
-#include "vendrel/calc/Planner.h"
+#include "vendrel/planner/Planner.h"
+#include "vendrel/plantext/PlanFields.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -3,8 +3,8 @@
 #include "PlannerModel.h"
 #include "ui_PlannerWindow.h"
 
-#include "vendrel/calc/PlanFormat.h"
-#include "vendrel/calc/PlanText.h"
+#include "vendrel/plantext/PlanFormat.h"
+#include "vendrel/plantext/PlanText.h"
 #include "vendrel/platform/Application.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "vendrel/calc/PlanFields.h"
+#include "vendrel/plantext/PlanFields.h"
 
 class PlannerModel;
 class QLabel;

@@ -3,7 +3,7 @@
 #include "Addresses.h"
 #include "ui_Unit2.h"
 
-#include "vendrel/calc/Version.h"
+#include "vendrel/calculators/Version.h"
 #include "vendrel/platform/Events.h"
 
 TForm2* Form2 = nullptr;

@@ -1,9 +1,9 @@
 #include "DriverRun.h"
 #include "Recode.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/StoneReport.h"
-#include "vendrel/calc/Version.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
+#include "vendrel/calculators/Version.h"
 
 #include <gtest/gtest.h>
 

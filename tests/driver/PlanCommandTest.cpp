@@ -1,6 +1,6 @@
 #include "DriverRun.h"
 
-#include "vendrel/calc/PlanFormat.h"
+#include "vendrel/plantext/PlanFormat.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -8,7 +8,7 @@
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
 
-#include "vendrel/calc/Version.h"
+#include "vendrel/calculators/Version.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>

@@ -8,9 +8,9 @@
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/StoneReport.h"
-#include "vendrel/calc/Version.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
+#include "vendrel/calculators/Version.h"
 #include "vendrel/platform/AnsiText.h"
 #include "vendrel/platform/Application.h"
 

@@ -13,8 +13,8 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
-#include "vendrel/calc/OrbReport.h"
-#include "vendrel/calc/StoneReport.h"
+#include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/StoneReport.h"
 #include "vendrel/platform/AnsiText.h"
 #include "vendrel/platform/Exception.h"
 #include "vendrel/platform/StrToInt.h"

@@ -10,8 +10,8 @@
 #include "ui_PlannerWindow.h"
 #include "ui_Unit1.h"
 
-#include "vendrel/calc/PlanFormat.h"
-#include "vendrel/calc/PlanLink.h"
+#include "vendrel/plantext/PlanFormat.h"
+#include "vendrel/plantext/PlanLink.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,20 @@
+#pragma once
+
+// The planner form's fields and the names a player knows them by.
+
+#include <string>
+#include <string_view>
+
+namespace vendrel::calc {
+
+enum class Field { Level, Count, Budget, Price, Owned, Sell, Want };
+
+// The title of a per-level column: "Цена", "Есть", "Продать за", "Нужно";
+// and of the other fields: "Нужный уровень", "Количество", "Бюджет".
+std::string_view FieldTitle(Field field);
+
+// A field's name for a screen reader and a message: "Цена, ур. 3"; the
+// title alone for a field that is not per level (`level` 0).
+std::string FieldName(Field field, int level);
+
+} // namespace vendrel::calc
