@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Vendrel needs for one purpose, or for
 # every purpose when none is named:
-#   run    building and starting the desktop program (scripts/run.sh)
-#   web    building and serving the web edition (scripts/serve-web.sh)
-#   test   building and running every test, the benchmarks and the checks
+#   run      building and starting the desktop program (scripts/run.sh)
+#   web      building and serving the web edition (scripts/serve-web.sh)
+#   package  building the desktop program's Debian package (cpack)
+#   test     building and running every test, the benchmarks and the checks
 # Only packages that are missing are installed; runs as root or through sudo.
-#   scripts/install-deps.sh [run|web|test]
+#   scripts/install-deps.sh [run|web|package|test]
 set -euo pipefail
 
 purpose="${1:-test}"
@@ -18,6 +19,8 @@ desktop=(g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l1
 # The web edition: the C++ library compiled to WebAssembly (emcc runs its
 # optimizer on node, with acorn); the page's build tools come from npm.
 web=(emscripten node-acorn nodejs)
+# The Debian package: its library dependencies are read off the programs.
+packaging=(dpkg-dev file)
 testing=(
   # fuzzing (libFuzzer) and static analysis
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
@@ -31,7 +34,7 @@ testing=(
   # the planner's end-to-end test: the accessibility bus, read from Python
   dbus at-spi2-core python3-pyatspi
   # checking the installed files and the Debian package
-  desktop-file-utils appstream lintian dpkg-dev file
+  desktop-file-utils appstream lintian
   # the web edition's browser tests, on Debian 12's own Node.js
   # (scripts/debian-node.sh), whose built-in modules these are
   chromium node-cjs-module-lexer node-undici
@@ -39,12 +42,13 @@ testing=(
 case "$purpose" in
   run) packages=("${common[@]}" "${desktop[@]}") ;;
   web) packages=("${common[@]}" "${web[@]}") ;;
-  test) packages=("${common[@]}" "${desktop[@]}" "${web[@]}" "${testing[@]}") ;;
-  *) echo "usage: $0 [run|web|test]" >&2; exit 2 ;;
+  package) packages=("${common[@]}" "${desktop[@]}" "${packaging[@]}") ;;
+  test) packages=("${common[@]}" "${desktop[@]}" "${web[@]}" "${packaging[@]}" "${testing[@]}") ;;
+  *) echo "usage: $0 [run|web|package|test]" >&2; exit 2 ;;
 esac
 # npm comes with some builds of nodejs and as a package of its own with
 # Debian's.
-if [ "$purpose" != run ] && ! command -v npm >/dev/null 2>&1; then
+if { [ "$purpose" = web ] || [ "$purpose" = test ]; } && ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi
 
