@@ -1,6 +1,7 @@
 // The About window: its texts, the prompts under the pointer, and the
 // addresses that its clicks hand to the desktop.
 
+#include "Addresses.h"
 #include "GuiFixture.h"
 
 #include "Unit1.h"
@@ -15,6 +16,14 @@
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
+
+// What the browser is given for a configured address: an address without a
+// scheme is opened over https.
+QString Opened(const char* address)
+{
+    const QString text = QString::fromUtf8(address);
+    return text.contains(QStringLiteral("://")) ? text : QStringLiteral("https://") + text;
+}
 
 // Receives the addresses that would go to the browser.
 class OpenedAddresses : public QObject {
@@ -59,8 +68,8 @@ private slots:
         QCOMPARE(ui.Label3->text(), QStringLiteral("Автор программы:"));
         QCOMPARE(ui.Label4->text(), QStringLiteral("Tolvek"));
         QCOMPARE(ui.Label5->text(), QStringLiteral("Контакты:"));
-        QCOMPARE(ui.Label6->text(), QStringLiteral("contact.example/tolvek"));
-        QCOMPARE(ui.Label7->text(), QStringLiteral("quellmark.example"));
+        QCOMPARE(ui.Label6->text(), QString::fromUtf8(kContactPageAddress));
+        QCOMPARE(ui.Label7->text(), QString::fromUtf8(kClanSiteAddress));
         QCOMPARE(Form2->centralWidget()->size(), QSize(241, 89));
         QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
         QCOMPARE(ui.Label6->font().pixelSize(), 11);
@@ -76,12 +85,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("contact page") << "Label6"
-                                      << "contact.example/tolvek"
-                                      << "Посетить страницу vk";
-        QTest::newRow("clan site") << "Label7"
-                                   << "quellmark.example"
-                                   << "Посетить сайт клана)";
+        QTest::newRow("contact page") << "Label6" << QString::fromUtf8(kContactPageAddress) << "Посетить страницу vk";
+        QTest::newRow("clan site") << "Label7" << QString::fromUtf8(kClanSiteAddress) << "Посетить сайт клана)";
     }
 
     void addressesShowPromptsUnderThePointer()
@@ -127,8 +132,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("showingPrompt");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("contact page") << "Label6" << false << "https://contact.example/tolvek";
-        QTest::newRow("clan site while showing its prompt") << "Label7" << true << "https://quellmark.example";
+        QTest::newRow("contact page") << "Label6" << false << Opened(kContactPageAddress);
+        QTest::newRow("clan site while showing its prompt") << "Label7" << true << Opened(kClanSiteAddress);
         QTest::newRow("version") << "Label2" << false << "";
         QTest::newRow("author") << "Label4" << false << "";
         QTest::newRow("contacts caption") << "Label5" << false << "";

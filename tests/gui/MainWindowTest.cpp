@@ -2,6 +2,7 @@
 // conversion errors in their message box, the digit-only fields, the Tab
 // order, the fixed size, the menu, accessibility and the layout.
 
+#include "Addresses.h"
 #include "GuiFixture.h"
 
 #include "Unit1.h"
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(ui.RadioGroup2->itemIndex(), 0);
         QVERIFY(ui.Memo1->toPlainText().isEmpty());
         QVERIFY(ui.Memo2->toPlainText().isEmpty());
-        QCOMPARE(ui.Label11->text(), QStringLiteral("quellmark.example"));
+        QCOMPARE(ui.Label11->text(), QString::fromUtf8(kClanSiteAddress));
         QVERIFY(!Form2->isVisible());
     }
 
