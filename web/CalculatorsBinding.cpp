@@ -25,10 +25,6 @@ namespace {
 
 using emscripten::val;
 
-// A conversion error longer than this is shown cut in the middle, with the
-// whole text on request.
-constexpr std::size_t kShownErrorLength = 160;
-
 // Report lines are Windows-1251 bytes; the page decodes them.
 val LinesOf(const vendrel::calc::ReportLines& lines)
 {
@@ -55,7 +51,7 @@ template <typename Build> val Report(const std::vector<std::string>& fields, Bui
     } catch (const vendrel::platform::EConvertError& error) {
         const std::string message = vendrel::platform::ErrorDisplayText(error.Message());
         result.set("error", message);
-        result.set("shortError", vendrel::calc::ShortenMiddle(message, kShownErrorLength));
+        result.set("shortError", vendrel::calc::ShortenMiddle(message, vendrel::calc::kShownMessageLength));
     } catch (const std::exception&) {
         result.set("invalid", true); // a level index outside the list, say
     }

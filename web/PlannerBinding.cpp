@@ -157,6 +157,9 @@ val Rules()
         texts.set(name, std::string(text));
     }
     rules.set("texts", texts);
+    rules.set("busyDelayMs", kBusyDelayMs);
+    rules.set("checklistsKept", kKeptChecklists);
+    rules.set("linkFragment", std::string(kLinkFragment));
     return rules;
 }
 

@@ -12,8 +12,6 @@ namespace vendrel::calc {
 
 namespace {
 
-constexpr std::string_view kFragment = "#plan";
-
 // The per-level parameters: their letter, and the lowest level they take.
 struct PerLevel {
     char letter;
@@ -67,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> Parameters(std::string_view que
 
 std::string Damaged(const std::string& name, const std::string& value, const std::string& rule)
 {
-    return "Ссылка на план испорчена: " + name + "=" + ShortenMiddle(value, 40) + ". " + rule + ".";
+    return "Ссылка на план испорчена: " + name + "=" + ShortenMiddle(value, kQuotedValueLength) + ". " + rule + ".";
 }
 
 } // namespace
@@ -76,13 +74,13 @@ LinkReading ReadPlanLink(std::string_view address)
 {
     const std::size_t hash = address.find('#');
     const std::string_view fragment = hash == std::string_view::npos ? std::string_view() : address.substr(hash);
-    if (fragment != kFragment && !fragment.starts_with(std::string(kFragment) + "&")) {
-        return {std::nullopt, "Это не ссылка на план: в ней нет «" + std::string(kFragment) + "»."};
+    if (fragment != kLinkFragment && !fragment.starts_with(std::string(kLinkFragment) + "&")) {
+        return {std::nullopt, "Это не ссылка на план: в ней нет «" + std::string(kLinkFragment) + "»."};
     }
     PlanLink link;
     std::set<std::string> seen; // the first of a name counts, as in the page's reading
     const std::string numberRule = NumberRangeHint(kPlanNumbers, kTextSeparator);
-    for (const auto& parameter : Parameters(fragment.substr(kFragment.size()))) {
+    for (const auto& parameter : Parameters(fragment.substr(kLinkFragment.size()))) {
         const std::string& name = parameter.first;
         const std::string& value = parameter.second;
         if (value.empty() || !seen.insert(name).second) {
@@ -146,7 +144,7 @@ LinkReading ReadPlanLink(std::string_view address)
 
 std::string WritePlanLink(const PlanLink& link)
 {
-    std::string out(kFragment);
+    std::string out(kLinkFragment);
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
     // "literal" + std::string temporaries here.
     const auto add = [&out](std::string_view name, const std::string& value) {

@@ -17,9 +17,7 @@ using vendrel::calc::Family;
 using vendrel::calc::LevelTexts;
 using vendrel::calc::PlanFields;
 
-// How many plans' checklists are kept: enough for a player going back and
-// forth between a few plans, not a record of every keystroke.
-constexpr int kKeptChecklists = 16;
+using vendrel::calc::kKeptChecklists;
 
 // Where a family stands in Families(); none for a family not among them.
 std::optional<std::size_t> IndexOf(const Family* family)
@@ -96,7 +94,7 @@ PlannerModel::PlannerModel(std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings))
 {
     busyTimer_.setSingleShot(true);
-    busyTimer_.setInterval(kBusyDelayMs);
+    busyTimer_.setInterval(vendrel::calc::kBusyDelayMs);
     connect(&busyTimer_, &QTimer::timeout, this, [this] { SetBusy(true); });
     connect(&watcher_, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &PlannerModel::Finish);
     Load();

@@ -72,9 +72,6 @@ public:
     QByteArray Geometry() const;
     void SetGeometry(const QByteArray& geometry);
 
-    // How long a computation runs before the model says it is busy.
-    static constexpr int kBusyDelayMs = 150;
-
 signals:
     void FieldsChanged();
     void AnswerChanged();

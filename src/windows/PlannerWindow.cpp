@@ -439,7 +439,7 @@ void PlannerWindow::ShowStatus()
 void PlannerWindow::AskForLink()
 {
     QString offered = QApplication::clipboard()->text().trimmed();
-    if (!offered.contains(QStringLiteral("#plan"))) {
+    if (!offered.contains(QString::fromUtf8(vendrel::calc::kLinkFragment))) {
         offered.clear();
     }
     bool ok = false;

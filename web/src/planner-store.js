@@ -7,8 +7,6 @@ const VALUES_KEY = 'vendrel.planner.values';
 // Before each family kept its own values: one set, "have" for the owned counts.
 const SHARED_VALUES_KEY = 'vendrel.planner';
 const CHECKLISTS_KEY = 'vendrel.planner.checklists';
-// Checklists kept: those of the latest plans.
-const CHECKLISTS_KEPT = 16;
 
 function read(key) {
   try {
@@ -53,9 +51,10 @@ export function loadDone(key, size) {
   return Array.from({ length: size }, (_, i) => entry?.done.includes(i) === true);
 }
 
-// Keeps `done` under `key`, as the latest plan's.
-export function saveDone(key, done) {
+// Keeps `done` under `key`, as the latest plan's, and the checklists of the
+// `kept` latest plans in all.
+export function saveDone(key, done, kept) {
   const ticked = done.flatMap((flag, i) => (flag ? [i] : []));
   const others = checklists().filter((kept) => kept.key !== key);
-  write(CHECKLISTS_KEY, [{ key, done: ticked }, ...others].slice(0, CHECKLISTS_KEPT));
+  write(CHECKLISTS_KEY, [{ key, done: ticked }, ...others].slice(0, kept));
 }

@@ -12,21 +12,19 @@ import { COLUMNS, markProblems, readForm, showUse, writeForm } from './planner-f
 import { clearPlan, setText, showDone, showPlan } from './planner-view.js';
 import { loadDone, loadValues, saveDone, saveValues } from './planner-store.js';
 
-const FRAGMENT = '#plan';
 // A screen reader hears the summary once typing pauses this long.
 const ANNOUNCE_DELAY_MS = 700;
 // Typing rewrites the address once it pauses this long: a history entry
 // costs the browser several milliseconds, most of a frame.
 const ADDRESS_DELAY_MS = 300;
-// An answer taking longer than this says that it is being computed.
-const BUSY_DELAY_MS = 150;
 // Besides the digits, a planner field takes the blanks its figures are
 // grouped with (the library reads "1 000").
 const TYPED = /[^0-9 \u00A0\u2009\u202F]/g;
 const FIX_FIELDS = 'Исправьте отмеченные поля.';
 
 const $ = (panel, selector) => panel.querySelector(selector);
-const isPlanAddress = (hash) => hash === FRAGMENT || hash.startsWith(`${FRAGMENT}&`);
+// Whether an address's fragment names a plan (`fragment`: the library's "#plan").
+const isPlanAddress = (hash, fragment) => hash === fragment || hash.startsWith(`${fragment}&`);
 
 // The values the planner starts from: the stored ones, each family's
 // checked by the library against its defaults.
@@ -143,7 +141,7 @@ export async function initPlanner(panel, planner) {
     performance.mark('vendrel:plan');
     result.setAttribute('aria-busy', 'true');
     clearTimeout(busyTimer);
-    busyTimer = setTimeout(() => setText(status, rules.texts.computing), BUSY_DELAY_MS);
+    busyTimer = setTimeout(() => setText(status, rules.texts.computing), rules.busyDelayMs);
     const outcome = await computePlan(given);
     if (outcome === null) return; // a newer request is on its way
     clearTimeout(busyTimer);
@@ -234,7 +232,7 @@ export async function initPlanner(panel, planner) {
   // have written the player's own address in between.
   window.addEventListener('hashchange', async (event) => {
     const address = new URL(event.newURL).hash;
-    if (!isPlanAddress(address)) return;
+    if (!isPlanAddress(address, rules.linkFragment)) return;
     dropPendingAddress();
     await openLink(address);
     showTab();
@@ -264,12 +262,12 @@ export async function initPlanner(panel, planner) {
     const index = event.target.dataset?.index;
     if (index === undefined) return;
     checklist.done[Number(index)] = event.target.checked;
-    saveDone(checklist.key, checklist.done);
+    saveDone(checklist.key, checklist.done, rules.checklistsKept);
     drawDone();
   });
   $(panel, '#plan-reset-done').addEventListener('click', () => {
     checklist.done = checklist.done.map(() => false);
-    saveDone(checklist.key, checklist.done);
+    saveDone(checklist.key, checklist.done, rules.checklistsKept);
     drawDone();
   });
   $(panel, '#plan-show-done').addEventListener('click', () => {
@@ -294,7 +292,7 @@ export async function initPlanner(panel, planner) {
   document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && writeAddress());
   $(panel, '#copy-plan').addEventListener('click', () => copy(planText, 'План скопирован.'));
 
-  const linked = isPlanAddress(location.hash);
+  const linked = isPlanAddress(location.hash, rules.linkFragment);
   if (linked) await openLink(location.hash);
   else showFields();
   if (linked) showTab();

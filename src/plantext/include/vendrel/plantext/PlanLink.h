@@ -34,6 +34,9 @@ struct LinkReading {
     std::string error; // in Russian, for the player, when there is no link
 };
 
+// What the fragment of a plan's link starts with.
+inline constexpr std::string_view kLinkFragment = "#plan";
+
 // The plan of an address ("https://…/#plan&…") or of its fragment alone.
 LinkReading ReadPlanLink(std::string_view address);
 

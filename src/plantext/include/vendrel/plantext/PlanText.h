@@ -100,11 +100,19 @@ std::string TypedNumberHint(NumberRange range, std::string_view separator);
 
 // The planner forms' own words, the same in the window and on the page.
 inline constexpr std::string_view kByBudget = "по бюджету"; // the count while a budget stands for it
-inline constexpr std::string_view kComputing = "считаю…";   // an answer taking longer than a moment
+inline constexpr std::string_view kComputing = "считаю…";   // an answer taking longer than kBusyDelayMs
 inline constexpr std::string_view kLinkNotice = "Это план из ссылки. Ваши значения не изменены.";
 inline constexpr std::string_view kReturnToOwn = "Вернуть мои значения";
 inline constexpr std::string_view kKeepLink = "Оставить значения ссылки";
 inline constexpr std::string_view kResetDone = "Сбросить отметки";
+
+// How long a plan is computed before the forms say kComputing, in
+// milliseconds: an answer within it shows no flicker.
+inline constexpr int kBusyDelayMs = 150;
+
+// How many plans' checklists the forms keep: enough for a player going back
+// and forth between a few plans.
+inline constexpr int kKeptChecklists = 16;
 
 // How much of a plan's checklist is ticked: "Сделано 2 из 5".
 std::string DoneText(std::size_t done, std::size_t total);
@@ -113,5 +121,9 @@ std::string DoneText(std::size_t done, std::size_t total);
 // at least 3) by cutting its middle out and putting "…" there; shorter texts
 // as they are.
 std::string ShortenMiddle(std::string_view text, std::size_t limit);
+// The limits it is used with: a message shown on one line (the whole text a
+// click away), and a value quoted in a damaged link's message.
+inline constexpr std::size_t kShownMessageLength = 160;
+inline constexpr std::size_t kQuotedValueLength = 40;
 
 } // namespace vendrel::calc
