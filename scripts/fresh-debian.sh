@@ -24,7 +24,7 @@ fi
 mirror=http://deb.debian.org/debian
 root="$dir/root"
 unmount() {
-  for m in src dev sys proc; do
+  for m in tmp/.X11-unix src dev sys proc; do
     if mountpoint -q "$root/$m"; then umount -R -l "$root/$m"; fi
   done
 }
@@ -54,8 +54,15 @@ for m in sys dev; do
   mount --make-rslave "$root/$m"
 done
 mount --bind -o ro "$PWD" "$root/src"
+# The X display this is run on, if any, for a command that opens a window.
+display=()
+if [ -n "${DISPLAY:-}" ] && [ -d /tmp/.X11-unix ]; then
+  mkdir -p "$root/tmp/.X11-unix"
+  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  display=("DISPLAY=$DISPLAY")
+fi
 
-chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 "${display[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'git config --global --add safe.directory "*" &&
     git clone -q /src /root/vendrel && cd /root/vendrel && exec "$@"' fresh-debian "$@"
