@@ -5,7 +5,8 @@
 //   plan fuzzer's): the file's bytes are read, round and round, as the plan's
 //   numbers, so every file gives a different mix of magnitudes;
 // - the hostile plans of a list of links (bench/hostile-plans.txt), the
-//   slowest the adversarial search (plan_adversary) and the issues found.
+//   slowest the adversarial search (plan_adversary) found and budgets that
+//   once ran past their work limit.
 //
 //   plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...
 

@@ -5,7 +5,7 @@
 # the launches (map time), its median peak memory, and both against the
 # floor. With PIN=1 the X server and the programs run on cores of their own
 # (taskset), which steadies the figures; a player's start is not pinned, so
-# startup.sh stays the measure of the goal.
+# startup.sh stays the measure of a start as a player sees it.
 #   PIN=1 bench/startup/compare.sh RUNS PROGRAM [PROGRAM...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
