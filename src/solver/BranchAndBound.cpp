@@ -2,6 +2,7 @@
 
 #include "GroupRelaxation.h"
 #include "Relaxation.h"
+#include "SearchOn.h"
 #include "vendrel/numbers/Fraction.h"
 #include "vendrel/numbers/Wide.h"
 #include "vendrel/numbers/WordHash.h"
@@ -1081,6 +1082,18 @@ std::optional<MergeSolution> SettleMerges(const MergeProgram& program, const Lev
     return SettleMergesOn<Exact>(program, merged, Split::Cheapest);
 }
 
+template <typename Num>
+std::optional<MergeSolution> SolveMergeProgramOn(const MergeProgram& program, const LevelValues* hint)
+{
+    BranchAndBound<Num> search(program, std::nullopt, false);
+    if (hint != nullptr) {
+        search.Hint(*hint);
+    }
+    return search.Run();
+}
+template std::optional<MergeSolution> SolveMergeProgramOn<Wide>(const MergeProgram&, const LevelValues*);
+template std::optional<MergeSolution> SolveMergeProgramOn<Exact>(const MergeProgram&, const LevelValues*);
+
 std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, const LevelValues* hint)
 {
     if (!OwnsAny(program)) {
@@ -1092,13 +1105,7 @@ std::optional<MergeSolution> SolveMergeProgram(const MergeProgram& program, cons
         }
         return solution;
     }
-    return WithWideThenExact([&program, hint]<typename Num>(Num) {
-        BranchAndBound<Num> search(program, std::nullopt, false);
-        if (hint != nullptr) {
-            search.Hint(*hint);
-        }
-        return search.Run();
-    });
+    return WithWideThenExact([&program, hint]<typename Num>(Num) { return SolveMergeProgramOn<Num>(program, hint); });
 }
 
 Affordability AffordablePlan(const MergeProgram& program, std::int64_t budget)

@@ -43,6 +43,20 @@ TEST(PlanLink, OpensTheLinksThePageWrites)
     EXPECT_FALSE(bare.link->prices[1]) << "a link starts without the default prices";
 }
 
+// A name given twice counts as first given, as a browser's reading of the
+// address has it; an empty value is as if not given, so a later one counts.
+TEST(PlanLink, TakesTheFirstOfARepeatedName)
+{
+    const auto read = ReadPlanLink("#plan&f=stone&f=orb&l=9&l=7&n=2&n=5&p1=5&p1=7&h3=1&h3=2&b=&b=60");
+    ASSERT_TRUE(read.link) << read.error;
+    EXPECT_EQ(read.link->family->name, "stone");
+    EXPECT_EQ(read.link->level, 9);
+    EXPECT_EQ(read.link->count, 2);
+    EXPECT_EQ(read.link->prices[1], 5);
+    EXPECT_EQ(read.link->owned[3], 1);
+    EXPECT_EQ(read.link->budget, 60);
+}
+
 TEST(PlanLink, WritesWhatItReads)
 {
     PlanLink link;
