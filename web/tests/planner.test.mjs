@@ -219,3 +219,24 @@ test('the binding plans an order and reads a link as the driver does', async () 
   assert.equal(link.value.fields.prices[4], '30000');
   assert.equal(link.value.fields.owned[5], '2');
 });
+
+test('values kept by an earlier version of the page, one set for every family, open as that family\'s', async () => {
+  const page = await site.open();
+  const prices = Array.from({ length: 12 }, (_, i) => (i === 0 ? '530' : i === 4 ? '60000' : ''));
+  const have = Array.from({ length: 12 }, (_, i) => (i === 2 ? '7' : ''));
+  await page.evaluate((shared) => {
+    localStorage.clear();
+    localStorage.setItem('vendrel.planner', JSON.stringify(shared));
+  }, { family: 'stone', level: '9', count: '4', budget: '', valued: false, ordered: false, prices, have, sell: [], wants: [] });
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.getByRole('tab', { name: 'Планировщик' }).click();
+  await settled(page);
+  assert.equal(await page.getByRole('radio', { name: 'Камни и яшма' }).isChecked(), true);
+  assert.equal(await page.getByLabel('Нужный уровень').inputValue(), '9');
+  assert.equal(await page.getByLabel('Количество', { exact: true }).inputValue(), '4');
+  assert.equal(await page.getByLabel('Цена, ур. 1', { exact: true }).inputValue(), '530');
+  assert.equal(await page.getByLabel('Цена, ур. 5', { exact: true }).inputValue(), '60000');
+  assert.equal(await page.getByLabel('Есть, ур. 3', { exact: true }).inputValue(), '7');
+  assert.deepEqual(page.failures, []);
+});
