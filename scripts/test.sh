@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, then
+# UndefinedBehaviorSanitizer, the plans on two threads under ThreadSanitizer,
+# then the fuzz targets for a bounded time, then
 # the web edition in headless Chromium on Debian 12's own Node.js, and last
 # the static checks (clang-format, clang-tidy, cppcheck). A Node.js too old
 # for the web edition's tools is said before anything is built.
@@ -12,7 +13,7 @@ bash scripts/install-deps.sh test
 bash scripts/check-node.sh
 
 export QT_QPA_PLATFORM=offscreen
-for preset in ci asan fuzz; do
+for preset in ci asan tsan fuzz; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
