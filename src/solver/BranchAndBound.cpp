@@ -3,6 +3,7 @@
 #include "GroupRelaxation.h"
 #include "Relaxation.h"
 #include "SearchOn.h"
+#include "Tuning.h"
 #include "vendrel/numbers/Fraction.h"
 #include "vendrel/numbers/Wide.h"
 #include "vendrel/numbers/WordHash.h"
@@ -385,75 +386,6 @@ MergeSolution SpendLeft(const MergeProgram& program, const Market& market, Merge
     Recount(program, solution);
     return solution;
 }
-
-// With a money limit, the search for the best plan within it is a knapsack
-// at heart and may take very many nodes when the relaxation spends the last
-// coins fractionally; it stops after this many, with the best plan found and
-// how much cheaper a better one could be at most.
-constexpr std::size_t kMaxLimitedNodes = 400;
-
-// Without a money limit the group relaxation mostly closes the nodes that
-// plain branching would step through unit by unit, but not always: an orb
-// plan of 17 245 548 with owned items at most levels stepped down one side,
-// a node pushed every five, past a million nodes and 4 GiB. The search
-// stops after this many, as with a money limit; so does a search for a
-// first plan below a bound (whether a budget buys a count), undecided. No
-// plan of the hostile plans, the corpus or the adversarial searches
-// reaches it.
-constexpr std::size_t kMaxFreeNodes = 400;
-
-// A child node's relaxation is its parent's with one bound narrowed, and
-// takes a pivot or two from the parent's basis; should it take more than
-// this, it is built afresh instead.
-constexpr std::size_t kMaxNarrowingPivots = 64;
-
-// How many nodes a search explores first that try each branch by solving
-// its children in full, where their first pivot leaves them unsolved. Near
-// the root the branch chosen decides the most, and a first pivot can
-// understate a rise badly: a count whose lower side holds no point and
-// whose upper side raises the cost by a billion may look, after one pivot,
-// no better than one that moves the fraction to the next count and raises
-// nothing. Deeper down the search takes many nodes, each trying a dozen
-// columns, and solving them all would cost several times as much. With ten
-// such nodes, the orb budget of level 12 that buys at 2, 350 and 1 224
-// (bench/hostile-plans.txt) took 317 nodes, with forty 83. Thirty serve it
-// as well (28.5 million instructions, against 30.9 million with forty and
-// 43.4 million with twenty), and of the 54 links of that file none takes
-// more instructions than with forty, the three slowest 5 to 28 % fewer;
-// every answer is the same.
-constexpr std::size_t kSolvedTryNodes = 30;
-
-// How many nodes at the top of the search's stack keep their parents'
-// relaxations to narrow; the ones below keep only their bounds.
-constexpr std::size_t kWarmNodes = 128;
-
-// With a money limit, how many more times the group relaxation may fail to
-// close a node than it closes one before a search stops trying it. The
-// branch chosen by trying each count does most of its work there; a group
-// that failed once mostly fails again, at up to a few milliseconds each.
-constexpr std::size_t kGroupFailures = 1;
-
-// With a money limit, groups this small are searched however often groups
-// have failed: they take some tens of microseconds, and where a budget is
-// spent to its last coins on items of small prices, they close nodes that
-// the relaxation leaves open by a fraction of a coin. The orb budget of
-// level 12 that buys at 13, 31 and 345 (bench/hostile-plans.txt) took 392
-// nodes with the group given up after its second failure, and 84 with the
-// small groups searched.
-constexpr std::int64_t kAlwaysGroupOrder = 64;
-
-// With a money limit, groups larger than this are searched until they have
-// failed to close their nodes more often than they closed them. A group of
-// several thousand elements takes milliseconds: an orb budget of level 12
-// whose levels are priced 1 470, 1 300, 1 250 and 1 000
-// (bench/hostile-plans.txt) spent 9 of its 12 ms on two such groups that
-// closed nothing, while the orb budget priced 710, 980 and 24 336 is proved
-// at its root by one, in 3 ms, and takes 400 nodes without it.
-constexpr std::int64_t kLargeGroupOrder = 1 << 10;
-
-// Without a money limit, the largest group searched: the corpus's plans
-// gain nothing from larger ones, and their slowest took four times as long.
-constexpr std::int64_t kMaxFreeGroupOrder = 1 << 12;
 
 // Each node's relaxation bounds what its plans can reach, and plans rounded
 // from a fractional relaxation give the search early incumbents to prune

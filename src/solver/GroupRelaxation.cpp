@@ -3,6 +3,7 @@
 #include "GroupNumbering.h"
 #include "PathCosts.h"
 #include "ShortestPath.h"
+#include "Tuning.h"
 
 #include "vendrel/numbers/Fraction.h"
 #include "vendrel/numbers/Wide.h"
@@ -214,11 +215,6 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
 }
 
 } // namespace
-
-// How many groups one search remembers, and how many bases: a search
-// within a budget stops at a few hundred nodes, and one without a limit
-// meets few large groups.
-constexpr std::size_t kMaxKnownGroups = 256;
 
 // Whether a column's bounds fix it: it does not move, and only spans the
 // group. The basis key and the group's moves must agree on it.

@@ -6,6 +6,7 @@
 
 #include "GroupRelaxation.h"
 #include "PathCosts.h"
+#include "Tuning.h"
 
 #include "vendrel/numbers/WordHash.h"
 #include <algorithm>
@@ -142,10 +143,6 @@ template <typename Cost, typename Extra> struct Scratch {
         return top;
     }
 };
-
-// How many searches of groups a thread keeps to be taken up: the nodes of
-// a search within a budget can take turns between two or three bases.
-inline constexpr std::size_t kKeptSearches = 3;
 
 // Dijkstra from the origin over `slots` elements, on a heap of slots that
 // each hold their place in it; `costs` are the moves', `next(slot, move)`
