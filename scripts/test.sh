@@ -3,7 +3,8 @@
 # optimised build whose warnings are errors, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the plans on two threads under ThreadSanitizer,
 # then the fuzz targets for a bounded time, then
-# the web edition in headless Chromium on Debian 12's own Node.js, and last
+# the library's tests in WebAssembly and the web edition in headless Chromium
+# on Debian 12's own Node.js, and last
 # the static checks (clang-format, clang-tidy, cppcheck). A Node.js too old
 # for the web edition's tools is said before anything is built.
 set -euo pipefail
@@ -22,6 +23,10 @@ done
 
 echo "== web"
 bash scripts/build-web.sh
+# The library's arithmetic and solver tests, built to WebAssembly, on node.
+NODE_PATH=/usr/share/nodejs cmake --preset wasm-tests
+cmake --build --preset wasm-tests
+ctest --preset wasm-tests
 node=$(bash scripts/debian-node.sh)
 bash scripts/check-node.sh "$node"
 echo "on Node.js $("$node" --version)"

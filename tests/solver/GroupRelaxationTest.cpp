@@ -155,8 +155,9 @@ TEST(GroupRelaxation, AGroupMetAgainAnswersAsAFreshSearch)
 {
     using Ranks = vendrel::calc::RanksOn<Wide>;
     const auto atOrAbove = [](const Ranks& threshold) {
-        return vendrel::calc::Hopeless<Wide>(
-            [threshold](const Ranks& extra) { return !std::ranges::lexicographical_compare(extra, threshold); });
+        return vendrel::calc::Hopeless<Wide>([threshold](const Ranks& extra) {
+            return !std::lexicographical_compare(extra.begin(), extra.end(), threshold.begin(), threshold.end());
+        });
     };
     vendrel::calc::GroupPaths<Wide> paths;
     ForNodesDownRandomBranches(
@@ -198,8 +199,9 @@ TEST(GroupRelaxation, AGroupSearchTakenUpAnswersAsAFreshSearch)
     using Ranks = vendrel::calc::RanksOn<Wide>;
     using Solution = std::optional<vendrel::calc::GroupSolution<Wide>>;
     const auto atOrAbove = [](const Ranks& threshold) {
-        return vendrel::calc::Hopeless<Wide>(
-            [threshold](const Ranks& extra) { return !std::ranges::lexicographical_compare(extra, threshold); });
+        return vendrel::calc::Hopeless<Wide>([threshold](const Ranks& extra) {
+            return !std::lexicographical_compare(extra.begin(), extra.end(), threshold.begin(), threshold.end());
+        });
     };
     struct Node {
         Relaxation<Wide> relaxation;
