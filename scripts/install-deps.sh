@@ -24,8 +24,9 @@ packaging=(dpkg-dev file)
 testing=(
   # fuzzing (libFuzzer) and static analysis
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-  # the test and benchmark libraries
-  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
+  # the test and benchmark libraries (GoogleTest's sources too, built to
+  # WebAssembly for the library's tests there)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev libxtst-dev
   # the exact integer-programming solver that second-checks the planner in the
   # tests, and the multiprecision library that second-checks its exact integers
   libz3-dev libboost-dev
