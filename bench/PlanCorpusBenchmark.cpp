@@ -1,14 +1,15 @@
 // Times plans with owned items and sale values at every level, and prints
 // the median, the 90th percentile and the slowest of each kind:
 //
-// - level-12 plans, budgets and orders made from each file of a corpus (the
-//   plan fuzzer's): the file's bytes are read, round and round, as the plan's
-//   numbers, so every file gives a different mix of magnitudes;
-// - the hostile plans of a list of links (bench/hostile-plans.txt), the
+// - level-12 plans, budgets and orders made from pseudo-random inputs of its
+//   own (a seed, so that runs compare): each input's bytes are read, round
+//   and round, as the plan's numbers, each small or huge as a byte says, so
+//   every input gives a different mix of magnitudes;
+// - the hostile plans of a list of links (bench/hostile-plans.txt): the
 //   slowest the adversarial search (plan_adversary) found and budgets that
 //   once ran past their work limit.
 //
-//   plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...
+//   plan_corpus_benchmark HOSTILE_LINKS [INPUTS [SEED]]
 
 #include "vendrel/planner/Planner.h"
 #include "vendrel/plantext/PlanLink.h"
@@ -19,11 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,10 +64,9 @@ private:
 
 enum class Kind { Plan, Budget, Order };
 
-vendrel::calc::PlanRequest RequestOf(const std::filesystem::path& file, Kind kind)
+vendrel::calc::PlanRequest RequestOf(const std::vector<unsigned char>& bytes, Kind kind)
 {
-    std::ifstream in(file, std::ios::binary);
-    Numbers numbers(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    Numbers numbers(bytes);
     vendrel::calc::PlanRequest request;
     request.family = numbers.Next(1) == 0 ? &vendrel::calc::OrbFamily() : &vendrel::calc::StoneFamily();
     request.level = vendrel::calc::kMaxLevel;
@@ -163,31 +162,45 @@ void Report(const std::string& what, std::vector<double> times)
               << times.back() << " us" << std::endl;
 }
 
+// `count` inputs of 64 to 160 bytes, as `seed` makes them.
+std::vector<std::vector<unsigned char>> Inputs(std::size_t count, std::uint64_t seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<std::size_t> length(64, 160);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::vector<unsigned char>> inputs(count);
+    for (auto& input : inputs) {
+        input.resize(length(random));
+        for (unsigned char& b : input) {
+            b = static_cast<unsigned char>(byte(random));
+        }
+    }
+    return inputs;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: plan_corpus_benchmark HOSTILE_LINKS CORPUS_FOLDER...\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: plan_corpus_benchmark HOSTILE_LINKS [INPUTS [SEED]]\n";
         return 2;
     }
+    const std::size_t count = argc > 2 ? std::stoul(argv[2]) : 2000;
+    const std::uint64_t seed = argc > 3 ? std::stoull(argv[3]) : 1;
+    const std::vector<std::vector<unsigned char>> inputs = Inputs(count, seed);
     const std::vector<std::pair<Kind, std::string>> kinds = {
         {Kind::Plan, "level-12 plans"}, {Kind::Budget, "level-12 budgets"}, {Kind::Order, "orders of two levels"}};
     for (const auto& [kind, what] : kinds) {
         std::vector<double> times;
-        for (int i = 2; i < argc; ++i) {
-            for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-                if (entry.is_regular_file()) {
-                    const vendrel::calc::PlanRequest request = RequestOf(entry.path(), kind);
-                    times.push_back(MicrosecondsFor(request));
-                    if (times.back() > 16000) {
-                        std::cerr << "slower than a frame (" << times.back() << " us): " << LinkOf(request)
-                                  << std::endl;
-                    }
-                }
+        for (const auto& input : inputs) {
+            const vendrel::calc::PlanRequest request = RequestOf(input, kind);
+            times.push_back(MicrosecondsFor(request));
+            if (times.back() > 16000) {
+                std::cerr << "slower than a frame (" << times.back() << " us): " << LinkOf(request) << std::endl;
             }
         }
-        Report(what + " from the corpus", times);
+        Report(what, times);
     }
 
     std::ifstream hostile(argv[1]);
