@@ -6,6 +6,7 @@
 #include "BindingValues.h"
 
 #include "vendrel/calculators/OrbReport.h"
+#include "vendrel/calculators/PageTexts.h"
 #include "vendrel/calculators/StoneReport.h"
 #include "vendrel/planner/Planner.h"
 #include "vendrel/plantext/PlanText.h"
@@ -78,10 +79,20 @@ val TargetLevels()
     return vendrel::web::Range(vendrel::calc::kTargetLevels);
 }
 
+// The page's words around the reports.
+val Texts()
+{
+    val texts = val::object();
+    texts.set("showWhole", std::string(vendrel::calc::kShowWholeMessage));
+    texts.set("reportReady", std::string(vendrel::calc::kReportReady));
+    return texts;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(vendrel_calculators)
 {
+    emscripten::function("texts", &Texts);
     emscripten::function("targetLevels", &TargetLevels);
     emscripten::function("orbReport", &OrbReport);
     emscripten::function("stoneReport", &StoneReport);

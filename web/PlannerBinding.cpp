@@ -149,11 +149,28 @@ val Rules()
     rules.set("titles", titles);
     rules.set("names", names);
     val texts = val::object();
-    for (const auto& [name, text] :
-         {std::pair{"noSteps", kNoSteps}, std::pair{"noShopping", kNoShopping}, std::pair{"byBudget", kByBudget},
-          std::pair{"computing", kComputing}, std::pair{"linkNotice", kLinkNotice},
-          std::pair{"returnToOwn", kReturnToOwn}, std::pair{"keepLink", kKeepLink}, std::pair{"resetDone", kResetDone},
-          std::pair{"fault", kPlannerFault}}) {
+    for (const auto& [name, text] : {std::pair{"noSteps", kNoSteps},
+                                     std::pair{"noShopping", kNoShopping},
+                                     std::pair{"byBudget", kByBudget},
+                                     std::pair{"computing", kComputing},
+                                     std::pair{"linkNotice", kLinkNotice},
+                                     std::pair{"returnToOwn", kReturnToOwn},
+                                     std::pair{"keepLink", kKeepLink},
+                                     std::pair{"resetDone", kResetDone},
+                                     std::pair{"fault", kPlannerFault},
+                                     std::pair{"fixFields", kFixFields},
+                                     std::pair{"linkCopied", kLinkCopied},
+                                     std::pair{"planCopied", kPlanCopied},
+                                     std::pair{"copyRefused", kCopyRefused},
+                                     std::pair{"chartNeedsPrices", kChartNeedsPrices},
+                                     std::pair{"chartWithoutPrices", kChartWithoutPrices},
+                                     std::pair{"levelAxis", kLevelAxis},
+                                     std::pair{"unitCostAxis", kUnitCostAxis},
+                                     std::pair{"boughtSeries", kBoughtSeries},
+                                     std::pair{"yes", kYes},
+                                     std::pair{"no", kNo},
+                                     std::pair{"levelColumn", kLevelColumn},
+                                     std::pair{"cheapestColumn", kCheapestColumn}}) {
         texts.set(name, std::string(text));
     }
     rules.set("texts", texts);

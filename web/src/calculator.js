@@ -23,12 +23,12 @@ export function keepTypedDigits(field, refused = /[^0-9]/g) {
 
 // The library's message, cut in the middle when long (as the window's box
 // cuts it), with the whole text one click away.
-function showError(box, result) {
+function showError(box, result, texts) {
   box.replaceChildren(result.shortError);
   if (result.shortError === result.error) return;
   const whole = document.createElement('details');
   const summary = document.createElement('summary');
-  summary.textContent = 'Показать полностью';
+  summary.textContent = texts.showWhole;
   const text = document.createElement('p');
   text.className = 'whole-error';
   text.textContent = result.error;
@@ -37,6 +37,7 @@ function showError(box, result) {
 }
 
 export function initCalculator(form, lib) {
+  const texts = lib.texts();
   const fields = [...form.querySelectorAll('.field input')];
   const error = form.querySelector('.error');
   const report = form.querySelector('textarea');
@@ -45,17 +46,17 @@ export function initCalculator(form, lib) {
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const level = Number(form.querySelector('input[type="radio"]:checked')?.value ?? -1);
-    const texts = fields.map((field) => field.value);
+    const typed = fields.map((field) => field.value);
     const result = form.dataset.kind === 'orb'
-      ? lib.orbReport(texts[0], texts[1], level)
-      : lib.stoneReport(texts[0], texts[1], texts[2], level);
+      ? lib.orbReport(typed[0], typed[1], level)
+      : lib.stoneReport(typed[0], typed[1], typed[2], level);
     if (result.error !== undefined) {
-      showError(error, result);
+      showError(error, result, texts);
       return;
     }
     error.replaceChildren();
     report.value = result.lines.map((bytes) => windows1251.decode(bytes)).join('\n');
     // Announced politely: the last line is the total.
-    status.textContent = `Отчёт готов. ${report.value.split('\n').at(-1)}`;
+    status.textContent = `${texts.reportReady} ${report.value.split('\n').at(-1)}`;
   });
 }

@@ -9,7 +9,7 @@ const STYLES = [
   { stroke: '#9c3b1f', width: 2, dash: [8, 4], marker: 'dashed' },
   { stroke: '#2f7a2f', width: 2, dash: [2, 3], marker: 'dotted' },
 ];
-const BOUGHT = { label: 'Выгоднее купить', stroke: '#1a1a1a', fill: '#e08a00' };
+const BOUGHT = { stroke: '#1a1a1a', fill: '#e08a00' };
 const HEIGHT = 260;
 // The narrowest room, in CSS pixels, in which a level's label reads apart
 // from its neighbours'.
@@ -33,8 +33,10 @@ export function levelLabels(levels, width) {
 }
 
 export class CostChart {
-  constructor(host) {
+  // `texts`: the library's words for the axes, the series and the values.
+  constructor(host, texts) {
     this.host = host;
+    this.texts = texts;
     this.drawn = 0; // counts draws, so that a late library load draws only the latest
     this.plot = null;
     // The chart follows its box: a phone turned, a window resized.
@@ -90,7 +92,7 @@ export class CostChart {
       },
       axes: [
         {
-          label: 'Уровень',
+          label: this.texts.levelAxis,
           // Whole levels only, every one labelled where there is room
           // for it, else every other one (on a phone "10", "11" and "12"
           // would run together).
@@ -98,7 +100,7 @@ export class CostChart {
           values: (plot, splits) => levelLabels(splits, plot.bbox.width / devicePixelRatio),
         },
         {
-          label: 'Цена одной штуки',
+          label: this.texts.unitCostAxis,
           size: 90,
           // Powers of ten only; the ticks between them stay unlabelled.
           values: (_, ticks) => ticks.map((v) => {
@@ -108,17 +110,17 @@ export class CostChart {
         },
       ],
       series: [
-        { label: 'Уровень', value: (_, value) => (value === null || value === undefined ? '' : String(value)) },
+        { label: this.texts.levelAxis, value: (_, value) => (value === null || value === undefined ? '' : String(value)) },
         ...shown.map(({ title, k, style }) => ({
           label: title, stroke: style.stroke, width: style.width, dash: style.dash, value: exact(k), points: { show: false },
         })),
         {
-          label: BOUGHT.label,
+          label: this.texts.boughtSeries,
           stroke: BOUGHT.stroke,
           paths: () => null,
           value: (_, value, __, idx) => {
             if (idx === null || idx === undefined) return '';
-            return value === null || value === undefined ? 'нет' : 'да';
+            return value === null || value === undefined ? this.texts.no : this.texts.yes;
           },
           points: { show: true, size: 9, width: 1.5, stroke: BOUGHT.stroke, fill: BOUGHT.fill },
         },
@@ -130,9 +132,9 @@ export class CostChart {
 }
 
 // The same numbers as a table, for screen readers and for reading off.
-export function fillCostTable(table, costs) {
+export function fillCostTable(table, costs, texts) {
   const head = document.createElement('tr');
-  for (const title of ['Ур.', ...costs.series, 'Как дешевле']) {
+  for (const title of [texts.levelColumn, ...costs.series, texts.cheapestColumn]) {
     const th = document.createElement('th');
     th.scope = 'col';
     th.textContent = title;

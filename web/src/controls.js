@@ -31,7 +31,7 @@ export function buildPlannerControls(panel, rules, columns) {
   panel.querySelector('#plan-level').append(...levelsOf(rules.targetLevels).map((level) => element('option', {
     value: String(level), textContent: String(level),
   })));
-  panel.querySelector('#plan-columns').append(element('th', { scope: 'col', textContent: 'Ур.' }),
+  panel.querySelector('#plan-columns').append(element('th', { scope: 'col', textContent: rules.texts.levelColumn }),
     ...columns.map(({ field }) => element('th', { scope: 'col', className: field, textContent: rules.titles[field] })));
   panel.querySelector('#plan-rows').append(...levelsOf(rules.itemLevels).map((level) => element('tr', {}, [
     element('th', { scope: 'row', textContent: String(level) }),

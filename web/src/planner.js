@@ -20,7 +20,6 @@ const ADDRESS_DELAY_MS = 300;
 // Besides the digits, a planner field takes the blanks its figures are
 // grouped with (the library reads "1 000").
 const TYPED = /[^0-9 \u00A0\u2009\u202F]/g;
-const FIX_FIELDS = 'Исправьте отмеченные поля.';
 
 const $ = (panel, selector) => panel.querySelector(selector);
 // Whether an address's fragment names a plan (`fragment`: the library's "#plan").
@@ -51,7 +50,7 @@ export async function initPlanner(panel, planner) {
   setText($(panel, '#plan-own'), rules.texts.returnToOwn);
   setText($(panel, '#plan-keep'), rules.texts.keepLink);
   setText($(panel, '#plan-reset-done'), rules.texts.resetDone);
-  const chart = new CostChart($(panel, '#plan-chart'));
+  const chart = new CostChart($(panel, '#plan-chart'), rules.texts);
   const announcer = $(panel, '#plan-announce');
   const status = $(panel, '#plan-status');
   // Busy from a change until its plan is shown (or another change overtakes it).
@@ -100,11 +99,11 @@ export async function initPlanner(panel, planner) {
     const costs = outcome.value ?? { invalid: true };
     let message = '';
     if (costs.invalid) {
-      message = 'График появится, когда все цены будут указаны верно.';
+      message = rules.texts.chartNeedsPrices;
     } else {
-      fillCostTable($(panel, '#plan-costs-table'), costs);
+      fillCostTable($(panel, '#plan-costs-table'), costs, rules.texts);
       if (CostChart.drawable(costs)) chart.draw(costs);
-      else message = 'Нет ни одной цены больше нуля: графику нечего показать.';
+      else message = rules.texts.chartWithoutPrices;
     }
     if (message) chart.clear();
     setText($(panel, '#plan-chart-message'), message);
@@ -155,8 +154,8 @@ export async function initPlanner(panel, planner) {
       return;
     }
     if (answer.problems) {
-      clearPlan(panel, loose.join(' ') || FIX_FIELDS);
-      settle(loose.join(' ') || FIX_FIELDS, '');
+      clearPlan(panel, loose.join(' ') || rules.texts.fixFields);
+      settle(loose.join(' ') || rules.texts.fixFields, '');
       return;
     }
     // The address of the player's own plan, so that reopening it is not taken
@@ -281,16 +280,16 @@ export async function initPlanner(panel, planner) {
       await navigator.clipboard.writeText(text);
       copyStatus.textContent = done;
     } catch {
-      copyStatus.textContent = 'Не удалось скопировать: браузер не дал доступа к буферу обмена.';
+      copyStatus.textContent = rules.texts.copyRefused;
     }
   };
   $(panel, '#copy-link').addEventListener('click', () => {
     writeAddress();
-    copy(location.href, 'Ссылка скопирована.');
+    copy(location.href, rules.texts.linkCopied);
   });
   // A page put away mid-typing keeps its plan in the address.
   document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && writeAddress());
-  $(panel, '#copy-plan').addEventListener('click', () => copy(planText, 'План скопирован.'));
+  $(panel, '#copy-plan').addEventListener('click', () => copy(planText, rules.texts.planCopied));
 
   const linked = isPlanAddress(location.hash, rules.linkFragment);
   if (linked) await openLink(location.hash);

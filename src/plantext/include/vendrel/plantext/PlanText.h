@@ -105,6 +105,21 @@ inline constexpr std::string_view kLinkNotice = "Это план из ссылк
 inline constexpr std::string_view kReturnToOwn = "Вернуть мои значения";
 inline constexpr std::string_view kKeepLink = "Оставить значения ссылки";
 inline constexpr std::string_view kResetDone = "Сбросить отметки";
+inline constexpr std::string_view kFixFields = "Исправьте отмеченные поля.";
+inline constexpr std::string_view kLinkCopied = "Ссылка скопирована.";
+inline constexpr std::string_view kPlanCopied = "План скопирован.";
+inline constexpr std::string_view kCopyRefused = "Не удалось скопировать: браузер не дал доступа к буферу обмена.";
+
+// The chart of unit costs and its table.
+inline constexpr std::string_view kChartNeedsPrices = "График появится, когда все цены будут указаны верно.";
+inline constexpr std::string_view kChartWithoutPrices = "Нет ни одной цены больше нуля: графику нечего показать.";
+inline constexpr std::string_view kLevelAxis = "Уровень";
+inline constexpr std::string_view kUnitCostAxis = "Цена одной штуки";
+inline constexpr std::string_view kBoughtSeries = "Выгоднее купить"; // its values: kYes, kNo
+inline constexpr std::string_view kYes = "да";
+inline constexpr std::string_view kNo = "нет";
+inline constexpr std::string_view kLevelColumn = "Ур."; // the level column of the planner's tables
+inline constexpr std::string_view kCheapestColumn = "Как дешевле";
 
 // How long a plan is computed before the forms say kComputing, in
 // milliseconds: an answer within it shows no flicker.
