@@ -8,6 +8,7 @@
 #include "vendrel/calculators/OrbReport.h"
 #include "vendrel/calculators/PageTexts.h"
 #include "vendrel/calculators/StoneReport.h"
+#include "vendrel/calculators/TypedKeys.h"
 #include "vendrel/planner/Planner.h"
 #include "vendrel/plantext/PlanText.h"
 #include "vendrel/platform/Exception.h"
@@ -79,12 +80,14 @@ val TargetLevels()
     return vendrel::web::Range(vendrel::calc::kTargetLevels);
 }
 
-// The page's words around the reports.
+// The page's words around the reports, and the characters its fields keep
+// when typed.
 val Texts()
 {
     val texts = val::object();
     texts.set("showWhole", std::string(vendrel::calc::kShowWholeMessage));
     texts.set("reportReady", std::string(vendrel::calc::kReportReady));
+    texts.set("typedDigits", std::string(vendrel::calc::kTypedDigits));
     return texts;
 }
 

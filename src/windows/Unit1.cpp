@@ -8,6 +8,7 @@
 #include "vendrel/calculators/CalculatorDefaults.h"
 #include "vendrel/calculators/OrbReport.h"
 #include "vendrel/calculators/StoneReport.h"
+#include "vendrel/calculators/TypedKeys.h"
 #include "vendrel/calculators/Version.h"
 #include "vendrel/platform/Application.h"
 #include "vendrel/platform/Events.h"
@@ -30,9 +31,7 @@ std::int64_t FieldValue(const QLineEdit* field)
 // Only digits and Backspace may be typed into the numeric fields.
 void DigitsOnly(char& key)
 {
-    const bool digit = key >= '0' && key <= '9';
-    const bool backspace = key == '\b';
-    if (!digit && !backspace) {
+    if (!vendrel::calc::KeptWhenTyped(key)) {
         key = 0;
     }
 }

@@ -4,9 +4,9 @@
 
 const windows1251 = new TextDecoder('windows-1251');
 
-// Typing keeps only digits (or, for a field that takes more, whatever
-// `refused` does not match); pasting and dropping are left to the check.
-export function keepTypedDigits(field, refused = /[^0-9]/g) {
+// Typing keeps only what `refused` does not match (for the calculators'
+// fields, the library's digits); pasting and dropping are left to the check.
+export function keepTypedDigits(field, refused) {
   field.addEventListener('beforeinput', (event) => {
     if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') return;
     const text = event.data ?? '';
@@ -42,7 +42,8 @@ export function initCalculator(form, lib) {
   const error = form.querySelector('.error');
   const report = form.querySelector('textarea');
   const status = form.querySelector('[role="status"]');
-  for (const field of fields) keepTypedDigits(field);
+  const refused = new RegExp(`[^${texts.typedDigits}]`, 'g');
+  for (const field of fields) keepTypedDigits(field, refused);
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const level = Number(form.querySelector('input[type="radio"]:checked')?.value ?? -1);
