@@ -160,38 +160,82 @@ std::string PlanSummary(const Plan& plan, std::string_view separator)
     return PlanHeading(plan, separator) + " Итого: " + GroupThousands(plan.total, separator);
 }
 
-std::vector<std::string> LevelColumns(bool valued)
+std::string_view LevelColumnTitle(LevelColumn column)
 {
-    std::vector<std::string> titles{"Уровень", "Цена"};
-    if (valued) {
-        titles.emplace_back("Продать за");
+    switch (column) {
+    case LevelColumn::Level:
+        return "Уровень";
+    case LevelColumn::Wanted:
+        return FieldTitle(Field::Want);
+    case LevelColumn::Price:
+        return FieldTitle(Field::Price);
+    case LevelColumn::Sell:
+        return FieldTitle(Field::Sell);
+    case LevelColumn::Owned:
+        return FieldTitle(Field::Owned);
+    case LevelColumn::Used:
+        return "Из своих";
+    case LevelColumn::Bought:
+        return "Купить";
+    case LevelColumn::Merged:
+        return "Собрать";
+    case LevelColumn::Left:
+        break;
     }
-    titles.insert(titles.end(), {"Есть", "Из своих", "Купить", "Собрать", "Останется"});
-    return titles;
+    return "Останется";
+}
+
+std::vector<LevelColumn> LevelColumns(bool wanted, bool valued)
+{
+    std::vector<LevelColumn> columns;
+    for (const LevelColumn column :
+         {LevelColumn::Level, LevelColumn::Wanted, LevelColumn::Price, LevelColumn::Sell, LevelColumn::Owned,
+          LevelColumn::Used, LevelColumn::Bought, LevelColumn::Merged, LevelColumn::Left}) {
+        if ((column != LevelColumn::Wanted || wanted) && (column != LevelColumn::Sell || valued)) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
 }
 
 LevelTable LevelTableOf(const Plan& plan, std::string_view separator, bool wanted)
 {
-    const bool valued = HasSaleValues(plan);
-    LevelTable table{LevelColumns(valued), {}};
-    if (wanted) {
-        table.titles.insert(table.titles.begin() + 1, std::string(FieldTitle(Field::Want)));
+    LevelTable table{LevelColumns(wanted, HasSaleValues(plan)), {}, {}};
+    for (const LevelColumn column : table.columns) {
+        table.titles.emplace_back(LevelColumnTitle(column));
     }
     const auto grouped = [separator](const Exact& value) { return GroupThousands(value, separator); };
     const auto orDash = [&grouped](const std::optional<std::int64_t>& value) {
         return value ? grouped(*value) : std::string("—");
     };
+    const auto cell = [&](const LevelPlan& row, LevelColumn column) {
+        switch (column) {
+        case LevelColumn::Level:
+            return std::to_string(row.level);
+        case LevelColumn::Wanted:
+            return grouped(row.wanted);
+        case LevelColumn::Price:
+            return orDash(row.price);
+        case LevelColumn::Sell:
+            return orDash(row.sell);
+        case LevelColumn::Owned:
+            return grouped(row.owned);
+        case LevelColumn::Used:
+            return grouped(row.used);
+        case LevelColumn::Bought:
+            return grouped(row.bought);
+        case LevelColumn::Merged:
+            return grouped(row.merged);
+        case LevelColumn::Left:
+            break;
+        }
+        return grouped(row.left);
+    };
     for (const LevelPlan& row : plan.levels) {
-        std::vector<std::string> cells{std::to_string(row.level)};
-        if (wanted) {
-            cells.push_back(grouped(row.wanted));
+        std::vector<std::string> cells;
+        for (const LevelColumn column : table.columns) {
+            cells.push_back(cell(row, column));
         }
-        cells.push_back(orDash(row.price));
-        if (valued) {
-            cells.push_back(orDash(row.sell));
-        }
-        cells.insert(cells.end(), {grouped(row.owned), grouped(row.used), grouped(row.bought), grouped(row.merged),
-                                   grouped(row.left)});
         table.rows.push_back(std::move(cells));
     }
     return table;

@@ -40,15 +40,22 @@ inline constexpr std::string_view kPlannerFault =
 // is the planner's limit when it is.
 std::vector<std::string> BudgetNotes(const Plan& plan, std::string_view separator);
 
-// The titles of the plan's table of levels: "Уровень", "Цена", "Продать за"
-// (only when `valued`), "Есть", "Из своих", "Купить", "Собрать", "Останется".
-std::vector<std::string> LevelColumns(bool valued);
+// The columns of a plan's table of levels, in the order they are shown.
+enum class LevelColumn { Level, Wanted, Price, Sell, Owned, Used, Bought, Merged, Left };
 
-// The plan's table of levels as every front end shows it: LevelColumns's
-// titles, with "Нужно" after the level when `wanted` (an order's counts);
-// one row of texts per level, figures grouped with `separator`, "—" for a
-// level without a price or sale value.
+// A column's title: "Уровень", "Нужно", "Цена", "Продать за", "Есть",
+// "Из своих", "Купить", "Собрать", "Останется".
+std::string_view LevelColumnTitle(LevelColumn column);
+
+// The columns shown: "Нужно" only when `wanted` (an order's counts), "Продать
+// за" only when `valued` (some level has a sale value).
+std::vector<LevelColumn> LevelColumns(bool wanted, bool valued);
+
+// The plan's table of levels as every front end shows it: its columns, their
+// titles, and one row of texts per level, figures grouped with `separator`,
+// "—" for a level without a price or sale value.
 struct LevelTable {
+    std::vector<LevelColumn> columns;
     std::vector<std::string> titles;
     std::vector<std::vector<std::string>> rows;
 };
