@@ -1,8 +1,10 @@
 #include "vendrel/solver/MergeProgram.h"
 
 #include "GroupRelaxation.h"
+#include "Ranking.h"
 #include "Relaxation.h"
 #include "SearchOn.h"
+#include "Settling.h"
 #include "Tuning.h"
 #include "vendrel/numbers/Fraction.h"
 #include "vendrel/numbers/Wide.h"
@@ -26,366 +28,25 @@
 
 namespace vendrel::calc {
 
+using search::AffordableBelow;
+using search::BelowBest;
+using search::Market;
+using search::MarketOf;
+using search::MayImprove;
+using search::MergesHash;
+using search::MergeWeight;
+using search::MoneyProgram;
+using search::OwnsAny;
+using search::Ranks;
+using search::RanksOf;
+using search::SettleMergesOn;
+using search::SolutionOf;
+using search::SpendLeft;
+using search::Split;
+using search::UnitCostPlan;
+using search::WeightOf;
+
 namespace {
-
-using Ranks = std::array<Exact, kRanks>;
-
-// Every need when everything is merged: the most any plan can need.
-LevelValues LargestNeeds(const MergeProgram& program)
-{
-    LevelValues need{};
-    for (int level = program.top; level >= kMinItemLevel; --level) {
-        need[At(level)] += program.wanted[At(level)];
-        if (level > kMinItemLevel) {
-            for (const Ingredient& ingredient : (*program.recipes)[At(level)].Items()) {
-                need[At(ingredient.level)] += need[At(level)] * ingredient.count;
-            }
-        }
-    }
-    return need;
-}
-
-// More than the merges of any plan of the program.
-std::int64_t MergeWeight(const MergeProgram& program)
-{
-    const LevelValues need = LargestNeeds(program);
-    Exact merges = 1;
-    for (int level = kMinLevel; level <= program.top; ++level) {
-        merges += need[At(level)];
-    }
-    return static_cast<std::int64_t>(merges);
-}
-
-// The ranks of a plan as the relaxations of `program` rank it (Relaxation.h).
-Ranks RanksOf(const MergeProgram& program, const MergeSolution& solution, std::int64_t weight)
-{
-    if (program.moneyLimit) {
-        return {Exact(0), solution.missing, solution.cost, solution.merges};
-    }
-    return {Exact(0), solution.missing, solution.cost * weight + solution.merges, Exact(0)};
-}
-
-// The weight of the cost in the `Weighted` rank.
-std::int64_t WeightOf(const MergeProgram& program)
-{
-    return program.moneyLimit ? 1 : MergeWeight(program);
-}
-
-// The ranks of the plans that pay at most `budget` and lack nothing are
-// below this, and only theirs: the cost of a plan without sale values is its
-// money, and its merges stay below the weight.
-Ranks AffordableBelow(std::int64_t budget, std::int64_t weight)
-{
-    return {Exact(0), Exact(0), (Exact(budget) + 1) * weight, Exact(0)};
-}
-
-// The program as the money it pays: owned items cost nothing, no limit.
-MergeProgram MoneyProgram(const MergeProgram& program)
-{
-    MergeProgram money = program;
-    money.moneyLimit.reset();
-    for (LevelOffer& offer : money.offers) {
-        offer.ownedValue = 0;
-    }
-    return money;
-}
-
-bool OwnsAny(const MergeProgram& program)
-{
-    return std::any_of(program.offers.begin(), program.offers.end(),
-                       [](const LevelOffer& offer) { return offer.owned > 0; });
-}
-
-// The sign of a - b·d, in Num's arithmetic where b is in its range.
-template <typename Num> int CompareWithMultiple(const Num& a, const Exact& b, const Num& d)
-{
-    if constexpr (std::is_same_v<Num, Exact>) {
-        return CompareProducts(a, Exact(1), b, d);
-    } else {
-        if (const std::optional<Num> near = Num::InRange(b)) {
-            return CompareProducts(a, Num(1), *near, d);
-        }
-        return CompareProducts(ToExact(a), Exact(1), b, ToExact(d));
-    }
-}
-
-// Merge counts hashed, for a set of them.
-struct MergesHash {
-    std::size_t operator()(const LevelValues& merged) const
-    {
-        WordHash hash;
-        for (const Exact& value : merged) {
-            for (const std::uint64_t limb : value.Magnitude()) {
-                hash.Add(limb);
-            }
-            hash.Add(value.IsNegative() ? 1U : 0U);
-        }
-        return static_cast<std::size_t>(hash.Value());
-    }
-};
-
-// Whether a node whose relaxation has `scaled` / det as its ranks may hold a
-// plan ranked strictly better than `best`. Plans have whole ranks, so a
-// fractional rank bounds them by its ceiling; where that ceiling ties with
-// `best`, a plan of the node may still win on a later rank. A ceiling below
-// best's, or equal to it and not whole, is a scaled rank below best times
-// det, and a whole one equal to it leaves the question to the next rank. So
-// the ranks may improve exactly when they come below best times det,
-// compared rank by rank in order, without a division.
-template <typename Num> bool MayImprove(const RanksOn<Num>& scaled, const Num& det, const Ranks& best)
-{
-    for (std::size_t rank = 0; rank < kRanks; ++rank) {
-        if (const int order = CompareWithMultiple(scaled[rank], best[rank], det); order != 0) {
-            return order < 0;
-        }
-    }
-    return false;
-}
-
-// MayImprove for many ranks over one determinant, best times det worked out
-// once.
-template <typename Num> class BelowBest {
-public:
-    BelowBest(const Ranks& best, const Num& det)
-    {
-        const Exact scale = ToExact(det);
-        for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            limit_[rank] = best[rank] * scale;
-            if constexpr (std::is_same_v<Num, Exact>) {
-                near_[rank] = limit_[rank];
-            } else {
-                near_[rank] = Num::InRange(limit_[rank]);
-            }
-        }
-    }
-
-    bool operator()(const RanksOn<Num>& scaled) const
-    {
-        for (std::size_t rank = 0; rank < kRanks; ++rank) {
-            // A limit beyond the type's range is compared exactly.
-            const std::strong_ordering order =
-                near_[rank] ? scaled[rank] <=> *near_[rank] : ToExact(scaled[rank]) <=> limit_[rank];
-            if (order != std::strong_ordering::equal) {
-                return order == std::strong_ordering::less;
-            }
-        }
-        return false;
-    }
-
-private:
-    Ranks limit_;
-    std::array<std::optional<Num>, kRanks> near_; // each limit as a Num, when in its range
-};
-
-// Works out a plan's cost, the sale value of its owned items and its merges
-// again from its counts.
-void Recount(const MergeProgram& program, MergeSolution& solution)
-{
-    solution.ownedCost = 0;
-    solution.cost = 0;
-    solution.merges = 0;
-    // Most levels use, buy or merge nothing: their terms are skipped.
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        const std::size_t at = At(level);
-        if (solution.used[at] != 0) {
-            solution.ownedCost += solution.used[at] * program.offers[at].ownedValue;
-        }
-        if (solution.bought[at] != 0) {
-            solution.cost += solution.bought[at] * program.offers[at].price.value_or(0);
-        }
-        if (solution.merged[at] != 0) {
-            solution.merges += solution.merged[at];
-        }
-    }
-    solution.cost += solution.ownedCost;
-}
-
-// The plan of whole column values.
-template <typename Num>
-MergeSolution SolutionOf(const MergeProgram& program, const std::vector<Column<Num>>& columns,
-                         const std::vector<Num>& values)
-{
-    MergeSolution solution;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const Column<Num>& column = columns[c];
-        const Exact value = ToExact(values[c]);
-        const LevelOffer& offer = program.offers[At(column.level)];
-        switch (column.kind) {
-        case Kind::Merge:
-            solution.merged[At(column.level)] = value;
-            break;
-        case Kind::Use:
-            solution.used[At(column.level)] = value;
-            break;
-        case Kind::Buy:
-            if (offer.price) {
-                solution.bought[At(column.level)] = value;
-            } else {
-                solution.missing += value; // only level 1: elsewhere the node would be invalid
-            }
-            break;
-        case Kind::Slack:
-        case Kind::Surplus:
-            break;
-        }
-    }
-    Recount(program, solution);
-    return solution;
-}
-
-// An Exact figure as a `Num`; throws std::overflow_error where a Wide
-// cannot hold it (its search then starts again on Exact).
-template <typename Num> Num NumOf(const Exact& value)
-{
-    if constexpr (std::is_same_v<Num, Exact>) {
-        return value;
-    } else {
-        return Num::FromExact(value);
-    }
-}
-
-// How a plan of given merges splits each level's need between owned items
-// and purchases: the cheapest way (owned items first where they sell for
-// at most the price), or the least money (every owned item that can stand
-// in for a purchase does, for a plan that pays more than a money limit).
-enum class Split { Cheapest, LeastMoney };
-
-// SettleMerges, worked out on `Num` with either split: a search on Wide
-// settles the plans it offers on its own figures, which take no calls
-// where Exact's do, and every count and cost of a plan fits in them (a
-// count is below 2^58, a price below 2^31).
-template <typename Num>
-std::optional<MergeSolution> SettleMergesOn(const MergeProgram& program, const LevelValues& merged, Split split)
-{
-    const RecipeTable& recipes = *program.recipes;
-    MergeSolution solution;
-    std::array<Num, kMaxLevel + 1> need{};
-    Num merges = 0;
-    Num cost = 0;
-    Num ownedCost = 0;
-    for (int level = program.top; level >= kMinItemLevel; --level) {
-        const std::size_t at = At(level);
-        need[at] += Num(program.wanted[at]);
-        const Num made = level > kMinItemLevel ? std::clamp(NumOf<Num>(merged[at]), Num(0), need[at]) : Num(0);
-        solution.merged[at] = ToExact(made);
-        // Most levels merge, use or buy nothing: their products are skipped.
-        if (made != 0) {
-            merges += made;
-            for (const Ingredient& ingredient : recipes[at].Items()) {
-                need[At(ingredient.level)] += made * Num(ingredient.count);
-            }
-        }
-        const LevelOffer& offer = program.offers[at];
-        const Num rest = need[at] - made;
-        const bool ownedFirst = split == Split::LeastMoney || !offer.price || offer.ownedValue <= *offer.price;
-        const Num used = ownedFirst ? std::min(rest, Num(offer.owned)) : Num(0);
-        solution.used[at] = ToExact(used);
-        const Num lacking = rest - used;
-        if (offer.price) {
-            solution.bought[at] = ToExact(lacking);
-            if (lacking != 0) {
-                cost += lacking * Num(*offer.price);
-            }
-        } else if (level == kMinItemLevel) {
-            solution.missing = ToExact(lacking);
-        } else if (lacking > 0) {
-            return std::nullopt;
-        }
-        if (used != 0) {
-            ownedCost += used * Num(offer.ownedValue);
-        }
-    }
-    solution.merges = ToExact(merges);
-    solution.ownedCost = ToExact(ownedCost);
-    solution.cost = ToExact(cost + ownedCost);
-    return solution;
-}
-
-// Each level's cheapest way to one item made fresh from the market, in money
-// (owned items left aside): bought, or merged from items so made.
-UnitCosts MarketUnitCosts(const MergeProgram& program)
-{
-    Prices prices{};
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        prices[At(level)] = program.offers[At(level)].price;
-    }
-    return CheapestUnitCosts(*program.recipes, prices);
-}
-
-// Adds `count` items of `level` to a plan, made fresh from the market by
-// each level's cheapest way (MarketUnitCosts).
-void MakeFresh(const MergeProgram& program, const UnitCosts& units, int level, const Exact& count,
-               MergeSolution& solution)
-{
-    const std::size_t at = At(level);
-    if (units[at].source == Source::Buy) {
-        solution.bought[at] += count;
-        return;
-    }
-    solution.merged[at] += count;
-    for (const Ingredient& ingredient : (*program.recipes)[at].Items()) {
-        MakeFresh(program, units, ingredient.level, count * ingredient.count, solution);
-    }
-}
-
-// What a search within a money limit keeps of the market: each level's
-// cheapest way to an item made fresh (MarketUnitCosts), and the levels whose
-// owned items sell for more than that, those that save the most per coin
-// first (items that cost nothing to make before all).
-struct Market {
-    UnitCosts units{};
-    std::vector<int> savers;
-};
-
-Market MarketOf(const MergeProgram& program)
-{
-    Market market{MarketUnitCosts(program), {}};
-    const UnitCosts& units = market.units;
-    for (int level = kMinItemLevel; level <= program.top; ++level) {
-        const std::size_t at = At(level);
-        if (units[at].cost && program.offers[at].ownedValue > *units[at].cost) {
-            market.savers.push_back(level);
-        }
-    }
-    // Saving per coin: (sale value - cost to make) / cost to make; the
-    // lower level first of two that save as much.
-    std::sort(market.savers.begin(), market.savers.end(), [&](int a, int b) {
-        const Exact& costA = *units[At(a)].cost;
-        const Exact& costB = *units[At(b)].cost;
-        const Exact savingA = (program.offers[At(a)].ownedValue - costA) * costB;
-        const Exact savingB = (program.offers[At(b)].ownedValue - costB) * costA;
-        return savingA > savingB || (savingA == savingB && a < b);
-    });
-    return market;
-}
-
-// A plan within the money limit, with the money it leaves spent on items
-// made fresh from the market, each standing in for an owned item whose sale
-// value is more than the item costs to make, in the order of
-// `market.savers`. Every exchange lowers the cost, so the plan is never
-// worse; the search only bounds by it.
-MergeSolution SpendLeft(const MergeProgram& program, const Market& market, MergeSolution solution)
-{
-    const UnitCosts& units = market.units;
-    if (std::none_of(market.savers.begin(), market.savers.end(),
-                     [&](int level) { return solution.used[At(level)] > 0; })) {
-        return solution;
-    }
-    Exact left = Exact(*program.moneyLimit) - solution.Money();
-    for (const int level : market.savers) {
-        const std::size_t at = At(level);
-        const Exact& cost = *units[at].cost;
-        const Exact count = cost == 0 ? solution.used[at] : std::min(solution.used[at], left / cost);
-        if (count == 0) {
-            continue;
-        }
-        solution.used[at] -= count;
-        MakeFresh(program, units, level, count, solution);
-        left -= count * cost;
-    }
-    Recount(program, solution);
-    return solution;
-}
 
 // Each node's relaxation bounds what its plans can reach, and plans rounded
 // from a fractional relaxation give the search early incumbents to prune
@@ -863,7 +524,7 @@ private:
 
     bool MayImprove(const RanksOn<Num>& scaled, const Num& det) const
     {
-        return !bound_ || vendrel::calc::MayImprove(scaled, det, *bound_);
+        return !bound_ || search::MayImprove(scaled, det, *bound_);
     }
 
     // A whole point that is the node's best: with a money limit the plan of
@@ -980,31 +641,6 @@ RelaxedMoney RelaxationAffordable(const MergeProgram& money, std::int64_t weight
         relaxed.money = ToExact(CeilOf(scaled[Weighted], relaxation.Det())) / Exact(weight);
     }
     return relaxed;
-}
-
-// Merge counts by each level's cheapest unit cost, from the top down.
-LevelValues UnitCostMerges(const MergeProgram& program)
-{
-    const UnitCosts units = MarketUnitCosts(program);
-    LevelValues need{};
-    LevelValues merged{};
-    for (int level = program.top; level > kMinItemLevel; --level) {
-        need[At(level)] += program.wanted[At(level)];
-        if (units[At(level)].source == Source::Merge) {
-            merged[At(level)] = need[At(level)];
-            for (const Ingredient& ingredient : (*program.recipes)[At(level)].Items()) {
-                need[At(ingredient.level)] += need[At(level)] * ingredient.count;
-            }
-        }
-    }
-    return merged;
-}
-
-// The cheapest plan when nothing is owned: every item of a level then costs
-// the same, so each level follows its cheapest unit cost.
-MergeSolution UnitCostPlan(const MergeProgram& program)
-{
-    return *SettleMerges(program, UnitCostMerges(program));
 }
 
 } // namespace
