@@ -55,142 +55,161 @@ std::uint64_t SearchOwner::Next()
 
 namespace {
 
-// With `key` (not null), the search is kept on the thread, and takes up the
-// one kept there when that is the same memory's search of the same basis.
-template <typename Num>
-std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
-                                     GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs,
-                                     const SearchKey* key)
-{
-    const std::size_t width = residues.width;
-    // On packed costs where they fit, in as few limbs as they fit in (or,
-    // for the tests, in two or three at least), on ranks otherwise: the
-    // same search, the same path.
-    std::optional<PackedCosts<1>> packedInOne;
-    std::optional<PackedCosts<2>> packedInTwo;
-    std::optional<PackedCosts<3>> packedInThree;
-    const std::optional<PackedWeights> weights =
-        costs == GroupCosts::Ranked ? std::nullopt : PackedWeights::Of(moves, residues.order);
-    if (weights) {
-        const std::size_t least = costs == GroupCosts::PackedInThree ? 3 : costs == GroupCosts::PackedInTwo ? 2 : 1;
-        const bool spread = costs != GroupCosts::PackedWhereTheyFit;
-        switch (std::max(least, weights->Limbs())) {
-        case 1:
-            packedInOne = PackedCosts<1>::Of(moves, *weights, spread);
-            break;
-        case 2:
-            packedInTwo = PackedCosts<2>::Of(moves, *weights, spread);
-            break;
-        default:
-            packedInThree = PackedCosts<3>::Of(moves, *weights, spread);
-            break;
+// The shortest-path search over one numbering of the group, on packed costs
+// where they fit, in as few limbs as they fit in (or, for the tests, in two
+// or three at least), on ranks otherwise: the same search, the same path.
+// With `key` (not null), a search it runs may be kept on the thread, and
+// takes up the one kept there when that is the same memory's search of the
+// same basis.
+template <typename Num> class PathSearch {
+public:
+    PathSearch(const Residues& residues, const std::vector<Move<Num>>& moves, const Hopeless<Num>& hopeless,
+               GroupCosts costs, const SearchKey* key)
+        : hopeless_(hopeless), key_(key)
+    {
+        const std::optional<PackedWeights> weights =
+            costs == GroupCosts::Ranked ? std::nullopt : PackedWeights::Of(moves, residues.order);
+        if (weights) {
+            const std::size_t least = costs == GroupCosts::PackedInThree ? 3 : costs == GroupCosts::PackedInTwo ? 2 : 1;
+            const bool spread = costs != GroupCosts::PackedWhereTheyFit;
+            switch (std::max(least, weights->Limbs())) {
+            case 1:
+                packedInOne_ = PackedCosts<1>::Of(moves, *weights, spread);
+                break;
+            case 2:
+                packedInTwo_ = PackedCosts<2>::Of(moves, *weights, spread);
+                break;
+            default:
+                packedInThree_ = PackedCosts<3>::Of(moves, *weights, spread);
+                break;
+            }
+        }
+        ranked_.reserve(moves.size());
+        for (const Move<Num>& move : moves) {
+            ranked_.push_back(move.cost);
         }
     }
-    std::vector<RanksOn<Num>> ranked;
-    ranked.reserve(moves.size());
-    for (const Move<Num>& move : moves) {
-        ranked.push_back(move.cost);
-    }
-    // Each settled element's cost in ranks, from its predecessor's.
-    const auto settle = [&](RanksOn<Num>& ranks, const RanksOn<Num>* from, std::size_t via) {
-        ranks = from == nullptr ? RanksOn<Num>{} : Plus(*from, ranked[via]);
-    };
-    const auto stops = [&](const RanksOn<Num>& ranks) { return hopeless && hopeless(ranks); };
-    // `keepable` where `next` and `reaches` depend on the slot alone, so
-    // that a search kept can be taken up.
-    const auto search = [&](std::size_t slots, std::size_t origin, bool keepable, auto next,
-                            auto reaches) -> std::optional<Path<Num>> {
+
+    // The cheapest path over `slots` elements from element 0: `next(slot,
+    // move)` is where a move leads, `reaches(slot)` whether an element is the
+    // target. `keepable` where both depend on the slot alone, so that a
+    // search kept can be taken up.
+    template <typename Next, typename Reaches>
+    std::optional<Path<Num>> operator()(std::size_t slots, bool keepable, Next next, Reaches reaches) const
+    {
+        // Each settled element's cost in ranks, from its predecessor's.
+        const auto settle = [this](RanksOn<Num>& ranks, const RanksOn<Num>* from, std::size_t via) {
+            ranks = from == nullptr ? RanksOn<Num>{} : Plus(*from, ranked_[via]);
+        };
+        const auto stops = [this](const RanksOn<Num>& ranks) { return hopeless_ && hopeless_(ranks); };
         const auto run = [&]<typename Cost>(const std::vector<Cost>& moveCosts) {
-            return ShortestPath<RanksOn<Num>>(keepable ? key : nullptr, slots, origin, moveCosts, settle, stops, next,
+            return ShortestPath<RanksOn<Num>>(keepable ? key_ : nullptr, slots, 0, moveCosts, settle, stops, next,
                                               reaches);
         };
-        const auto end = packedInOne     ? run(packedInOne->Moves())
-                         : packedInTwo   ? run(packedInTwo->Moves())
-                         : packedInThree ? run(packedInThree->Moves())
-                                         : run(ranked);
+        const auto end = packedInOne_     ? run(packedInOne_->Moves())
+                         : packedInTwo_   ? run(packedInTwo_->Moves())
+                         : packedInThree_ ? run(packedInThree_->Moves())
+                                          : run(ranked_);
         if (!end) {
             return std::nullopt;
         }
         return Path<Num>{end->first.moves, end->second, end->first.hopeless};
+    }
+
+private:
+    const Hopeless<Num>& hopeless_;
+    const SearchKey* key_;
+    std::optional<PackedCosts<1>> packedInOne_;
+    std::optional<PackedCosts<2>> packedInTwo_;
+    std::optional<PackedCosts<3>> packedInThree_;
+    std::vector<RanksOn<Num>> ranked_;
+};
+
+// The search over a cyclic group: a move adds a fixed amount to an
+// element's number, and an element's residues are worked out when asked.
+template <typename Num>
+std::optional<Path<Num>> SearchCyclic(const Residues& residues, std::size_t moveCount, const CyclicGroup& cyclic,
+                                      const PathSearch<Num>& search)
+{
+    const auto order = static_cast<std::size_t>(residues.order);
+    std::vector<std::size_t> steps;
+    for (std::size_t m = 0; m < moveCount; ++m) {
+        steps.push_back(static_cast<std::size_t>(cyclic.Number(residues.Step(m))));
+    }
+    std::vector<Residue> at(residues.width);
+    return search(
+        order, true,
+        [&](std::size_t slot, std::size_t m) {
+            const std::size_t sum = slot + steps[m];
+            return sum >= order ? sum - order : sum;
+        },
+        [&](std::size_t slot) {
+            cyclic.ResiduesOf(static_cast<std::int64_t>(slot), at);
+            return residues.Reaches(at.data());
+        });
+}
+
+// The search over a group of two cyclic factors, numbered by a pair of
+// sums: each element's residues are kept beside, written when it is first
+// reached.
+template <typename Num>
+std::optional<Path<Num>> SearchPair(const Residues& residues, std::size_t moveCount, const PairGroup& pair,
+                                    const PathSearch<Num>& search)
+{
+    const std::size_t width = residues.width;
+    std::vector<PairGroup::Step> steps;
+    for (std::size_t m = 0; m < moveCount; ++m) {
+        steps.push_back(pair.StepOf(residues.Step(m)));
+    }
+    const auto order = static_cast<std::size_t>(residues.order);
+    std::vector<Residue> all(order * width, 0);
+    std::vector<std::uint8_t> known(order, 0);
+    known[0] = 1;
+    // Two residues' sum, modulo the order.
+    const auto add = [modulus = residues.order](Residue a, Residue b) {
+        const std::int64_t sum = std::int64_t{a} + b;
+        return static_cast<Residue>(sum >= modulus ? sum - modulus : sum);
     };
-    Images images(residues);
-    std::optional<CyclicGroup> cyclic;
-    if (numbering == GroupNumbering::Best) {
-        cyclic = CyclicGroup::Find(residues, images);
-    }
-    if (cyclic) {
-        const auto order = static_cast<std::size_t>(residues.order);
-        std::vector<std::size_t> steps;
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            steps.push_back(static_cast<std::size_t>(cyclic->Number(residues.Step(m))));
-        }
-        std::vector<Residue> at(width);
-        return search(
-            order, 0, true,
-            [&](std::size_t slot, std::size_t m) {
-                const std::size_t sum = slot + steps[m];
-                return sum >= order ? sum - order : sum;
-            },
-            [&](std::size_t slot) {
-                cyclic->ResiduesOf(static_cast<std::int64_t>(slot), at);
-                return residues.Reaches(at.data());
-            });
-    }
-    std::optional<PairGroup> pair;
-    if (numbering != GroupNumbering::Lattice) {
-        pair = PairGroup::Find(residues, images);
-    }
-    if (pair) {
-        // Each element's residues are kept beside, written when it is first
-        // reached.
-        std::vector<PairGroup::Step> steps;
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            steps.push_back(pair->StepOf(residues.Step(m)));
-        }
-        const auto order = static_cast<std::size_t>(residues.order);
-        std::vector<Residue> all(order * width, 0);
-        std::vector<std::uint8_t> known(order, 0);
-        known[0] = 1;
-        // Two residues' sum, modulo the order.
-        const auto add = [modulus = residues.order](Residue a, Residue b) {
-            const std::int64_t sum = std::int64_t{a} + b;
-            return static_cast<Residue>(sum >= modulus ? sum - modulus : sum);
-        };
-        // The element last asked about, as (i, j): the search asks about
-        // one element for every move in turn.
-        std::size_t asked = order;
-        PairGroup::Step here;
-        return search(
-            order, 0, false,
-            [&](std::size_t slot, std::size_t m) {
-                if (slot != asked) {
-                    asked = slot;
-                    here = pair->Of(slot);
+    // The element last asked about, as (i, j): the search asks about one
+    // element for every move in turn.
+    std::size_t asked = order;
+    PairGroup::Step here;
+    return search(
+        order, false,
+        [&](std::size_t slot, std::size_t m) {
+            if (slot != asked) {
+                asked = slot;
+                here = pair.Of(slot);
+            }
+            const std::size_t to = pair.Next(here.i, here.j, steps[m]);
+            if (known[to] == 0) {
+                known[to] = 1;
+                const Residue* step = residues.Step(m);
+                for (std::size_t row = 0; row < width; ++row) {
+                    all[to * width + row] = add(all[slot * width + row], step[row]);
                 }
-                const std::size_t to = pair->Next(here.i, here.j, steps[m]);
-                if (known[to] == 0) {
-                    known[to] = 1;
-                    const Residue* step = residues.Step(m);
-                    for (std::size_t row = 0; row < width; ++row) {
-                        all[to * width + row] = add(all[slot * width + row], step[row]);
-                    }
-                }
-                return to;
-            },
-            [&](std::size_t slot) { return residues.Reaches(&all[slot * width]); });
-    }
-    // The rows that must come out whole only: elements that differ in the
-    // other rows alone are one element here.
+            }
+            return to;
+        },
+        [&](std::size_t slot) { return residues.Reaches(&all[slot * width]); });
+}
+
+// The search over the group that the rows that must come out whole make
+// (elements that differ in the other rows alone are one element there),
+// numbered by the digits of its lattice.
+template <typename Num>
+std::optional<Path<Num>> SearchLattice(const Residues& residues, std::size_t moveCount, const PathSearch<Num>& search)
+{
     std::vector<std::size_t> kept;
-    for (std::size_t row = 0; row < width; ++row) {
+    for (std::size_t row = 0; row < residues.width; ++row) {
         if (residues.whole[row]) {
             kept.push_back(row);
         }
     }
     const LatticeGroup lattice(residues, std::move(kept));
     std::vector<LatticeGroup::Digits> steps;
-    steps.reserve(moves.size());
-    for (std::size_t m = 0; m < moves.size(); ++m) {
+    steps.reserve(moveCount);
+    for (std::size_t m = 0; m < moveCount; ++m) {
         steps.push_back(*lattice.Of(residues.Step(m))); // a move's residues are the group's
     }
     // The target's number; Size(), which no element has, when the target
@@ -203,7 +222,7 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
     LatticeGroup::Digits here(lattice.Width());
     LatticeGroup::Digits sum(lattice.Width());
     return search(
-        lattice.Size(), 0, true,
+        lattice.Size(), true,
         [&](std::size_t slot, std::size_t m) {
             if (slot != asked) {
                 asked = slot;
@@ -212,6 +231,29 @@ std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector
             return lattice.Next(here, steps[m], sum);
         },
         [&](std::size_t slot) { return slot == goal; });
+}
+
+// The cheapest way through the group, by the first numbering that fits it
+// among those `numbering` allows: one weighted sum, a pair of them, the
+// lattice's digits.
+template <typename Num>
+std::optional<Path<Num>> SearchGroup(const Residues& residues, const std::vector<Move<Num>>& moves,
+                                     GroupNumbering numbering, const Hopeless<Num>& hopeless, GroupCosts costs,
+                                     const SearchKey* key)
+{
+    const PathSearch<Num> search(residues, moves, hopeless, costs, key);
+    Images images(residues);
+    if (numbering == GroupNumbering::Best) {
+        if (const std::optional<CyclicGroup> cyclic = CyclicGroup::Find(residues, images)) {
+            return SearchCyclic(residues, moves.size(), *cyclic, search);
+        }
+    }
+    if (numbering != GroupNumbering::Lattice) {
+        if (const std::optional<PairGroup> pair = PairGroup::Find(residues, images)) {
+            return SearchPair(residues, moves.size(), *pair, search);
+        }
+    }
+    return SearchLattice(residues, moves.size(), search);
 }
 
 } // namespace

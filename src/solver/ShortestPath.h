@@ -162,6 +162,70 @@ template <typename Cost, typename Extra> struct Scratch {
 // asks of those settled already first, and goes on where the earlier one
 // stopped. Its answer is the one it would give from the start, ties alike.
 //
+// The arrays a search of `Cost` and `Extra` runs in, and whether they hold
+// the search kept under `key` to be taken up. The kept searches, then the
+// arrays of a search that is not kept, are on the heap, made by a thread's
+// first search: held in the thread itself, they would be set up in every
+// thread the process starts (the toolkit's among them), about 1 KiB for
+// each of the search's two dozen instances.
+template <typename Cost, typename Extra> std::pair<Scratch<Cost, Extra>*, bool> TakeScratch(const SearchKey* key)
+{
+    using Pool = std::array<Scratch<Cost, Extra>, kKeptSearches + 1>;
+    thread_local std::unique_ptr<Pool> searches;
+    thread_local std::uint64_t uses = 0;
+    if (searches == nullptr) {
+        searches = std::make_unique<Pool>();
+    }
+    Pool& pool = *searches;
+    if (key == nullptr) {
+        return {&pool.back(), false};
+    }
+    const auto last = pool.end() - 1;
+    const auto found = std::find_if(pool.begin(), last, [key](const auto& one) { return one.kept == *key; });
+    const bool resume = found != last;
+    Scratch<Cost, Extra>* kept =
+        resume ? &*found : &*std::min_element(pool.begin(), last, [](const auto& a, const auto& b) {
+            return a.lastUse < b.lastUse;
+        });
+    kept->lastUse = ++uses;
+    return {kept, resume};
+}
+
+// What a search asks of each element as it is settled: whether its cost
+// leaves no hope, then whether it is a goal.
+enum class Ending { None, Hopeless, Goal };
+
+// Where a search taken up ends among the elements the earlier one settled,
+// every one expanded but perhaps the last: their costs rise from one to the
+// next and a cost that leaves no hope leaves none to any cost above it, so
+// the first without hope is found by halving; a goal before it ends the
+// search there. Otherwise none, and `unexpanded` is the element still to be
+// expanded (`slots` for none).
+template <typename Cost, typename Extra, typename Stops, typename Reaches>
+std::optional<std::pair<std::size_t, Ending>> EndAmongSettled(const Scratch<Cost, Extra>& scratch, std::size_t slots,
+                                                              Stops& stops, Reaches& reaches, std::size_t& unexpanded)
+{
+    std::size_t hopeful = 0;
+    for (std::size_t beyond = scratch.settledCount; hopeful < beyond;) {
+        const std::size_t middle = hopeful + (beyond - hopeful) / 2;
+        if (stops(scratch.extra[scratch.settled[middle]])) {
+            beyond = middle;
+        } else {
+            hopeful = middle + 1;
+        }
+    }
+    for (std::size_t i = 0; i < hopeful; ++i) {
+        if (reaches(scratch.settled[i])) {
+            return std::pair{scratch.settled[i], Ending::Goal};
+        }
+    }
+    if (hopeful < scratch.settledCount) {
+        return std::pair{scratch.settled[hopeful], Ending::Hopeless};
+    }
+    unexpanded = scratch.expandedCount < scratch.settledCount ? scratch.settled[scratch.expandedCount] : slots;
+    return std::nullopt;
+}
+
 // Inlined into each of its callers, where the moves' lambdas become plain
 // code in the search's innermost loop: left to itself, the compiler inlines
 // it into some callers and not others, and the group search over the
@@ -171,30 +235,9 @@ template <typename Extra, typename Cost, typename Settle, typename Stops, typena
 ShortestPath(const SearchKey* key, std::size_t slots, std::size_t origin, const std::vector<Cost>& costs, Settle settle,
              Stops stops, Next next, Reaches reaches)
 {
-    // The kept searches, then the arrays of a search that is not kept. On
-    // the heap, made by a thread's first search: held in the thread itself,
-    // they would be set up in every thread the process starts (the
-    // toolkit's among them), about 1 KiB for each of this template's
-    // two dozen instances.
-    using Pool = std::array<Scratch<Cost, Extra>, kKeptSearches + 1>;
-    thread_local std::unique_ptr<Pool> searches;
-    thread_local std::uint64_t uses = 0;
-    if (searches == nullptr) {
-        searches = std::make_unique<Pool>();
-    }
-    Pool& pool = *searches;
-    Scratch<Cost, Extra>* kept = &pool.back();
-    bool resume = false;
-    if (key != nullptr) {
-        const auto last = pool.end() - 1;
-        const auto found = std::find_if(pool.begin(), last, [key](const auto& one) { return one.kept == *key; });
-        resume = found != last;
-        kept = resume ? &*found : &*std::min_element(pool.begin(), last, [](const auto& a, const auto& b) {
-            return a.lastUse < b.lastUse;
-        });
-        kept->lastUse = ++uses;
-    }
-    Scratch<Cost, Extra>& scratch = *kept;
+    const std::pair<Scratch<Cost, Extra>*, bool> taken = TakeScratch<Cost, Extra>(key);
+    Scratch<Cost, Extra>& scratch = *taken.first;
+    const bool resume = taken.second;
     // Kept again once the search ends as it should: one cut short by an
     // exception may have left the arrays half written.
     scratch.kept.reset();
@@ -209,9 +252,6 @@ ShortestPath(const SearchKey* key, std::size_t slots, std::size_t origin, const 
         scratch.from[origin] = origin;
         scratch.Raise(origin);
     }
-    // What the search asks of each element as it is settled: whether its
-    // cost leaves no hope, then whether it is a goal.
-    enum class Ending { None, Hopeless, Goal };
     const auto ends = [&](std::size_t slot) {
         return stops(scratch.extra[slot]) ? Ending::Hopeless : reaches(slot) ? Ending::Goal : Ending::None;
     };
@@ -224,34 +264,11 @@ ShortestPath(const SearchKey* key, std::size_t slots, std::size_t origin, const 
         }
         return std::optional<std::pair<PathEnd, Extra>>(std::in_place, std::move(path), scratch.extra[slot]);
     };
-    // The elements the earlier search settled, every one expanded but
-    // perhaps the last, which is expanded below. Their costs rise from one
-    // to the next and a cost that leaves no hope leaves none to any cost
-    // above it, so the first without hope is found by halving; a goal before
-    // it ends the search there.
     std::size_t unexpanded = slots; // none: no element is numbered so
     if (resume) {
-        std::size_t hopeful = 0;
-        for (std::size_t beyond = scratch.settledCount; hopeful < beyond;) {
-            const std::size_t middle = hopeful + (beyond - hopeful) / 2;
-            if (stops(scratch.extra[scratch.settled[middle]])) {
-                beyond = middle;
-            } else {
-                hopeful = middle + 1;
-            }
-        }
-        for (std::size_t i = 0; i < hopeful; ++i) {
-            if (reaches(scratch.settled[i])) {
-                keep();
-                return end(scratch.settled[i], Ending::Goal);
-            }
-        }
-        if (hopeful < scratch.settledCount) {
+        if (const auto ended = EndAmongSettled(scratch, slots, stops, reaches, unexpanded)) {
             keep();
-            return end(scratch.settled[hopeful], Ending::Hopeless);
-        }
-        if (scratch.expandedCount < scratch.settledCount) {
-            unexpanded = scratch.settled[scratch.expandedCount];
+            return end(ended->first, ended->second);
         }
     }
     std::size_t* settled = scratch.settled.data();
