@@ -37,263 +37,341 @@ async function ownValues(planner, rules) {
   return { family, own, ownLink: typeof stored?.ownLink === 'string' ? stored.ownLink : '' };
 }
 
-export async function initPlanner(panel, planner) {
-  const rules = await planner.call('rules');
-  const values = await ownValues(planner, rules);
-  const content = panel.querySelector('template');
-  panel.append(content.content.cloneNode(true));
-  content.remove();
-  const levels = buildPlannerControls(panel, rules, COLUMNS);
-  const form = $(panel, '#planner');
-  for (const field of form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field, TYPED);
-  setText($(panel, '#plan-link-notice'), rules.texts.linkNotice);
-  setText($(panel, '#plan-own'), rules.texts.returnToOwn);
-  setText($(panel, '#plan-keep'), rules.texts.keepLink);
-  setText($(panel, '#plan-reset-done'), rules.texts.resetDone);
-  const chart = new CostChart($(panel, '#plan-chart'), rules.texts);
-  const announcer = $(panel, '#plan-announce');
-  const status = $(panel, '#plan-status');
-  // Busy from a change until its plan is shown (or another change overtakes it).
-  const result = $(panel, '#plan-result');
-  const shown = () => !panel.hidden;
+// The planner tab's controller: its state is named below, and each of the
+// player's actions is one method (the `on...` ones, bound in `listen`).
+class PlannerTab {
+  constructor(panel, planner, rules, values) {
+    this.panel = panel;
+    this.planner = planner;
+    this.rules = rules;
+    // The player's own values of each family, the family chosen and the
+    // address of their own plan (so that reopening it is not taken for a
+    // friend's link).
+    this.values = values;
+    // A link's fields while one is open, kept apart from the player's.
+    this.link = null;
+    // The checklist of the plan on show, kept under the plan's link, and
+    // whether the lines ticked off are shown.
+    this.checklist = { key: '', done: [], texts: [''] };
+    this.showDoneLines = false;
+    // The plan's text for copying, '' while there is none.
+    this.planText = '';
+    // The family and prices the chart was last drawn for.
+    this.charted = null;
+    // The address that follows the plan once typing pauses.
+    this.pendingAddress = null;
+    this.addressTimer = 0;
+    this.announceTimer = 0;
+    this.busyTimer = 0;
+    this.computePlan = latestOnly((given) => planner.call('plan', given));
+    this.costTable = latestOnly((given) => planner.call('costTable', given));
+
+    const content = panel.querySelector('template');
+    panel.append(content.content.cloneNode(true));
+    content.remove();
+    this.levels = buildPlannerControls(panel, rules, COLUMNS);
+    this.form = this.$('#planner');
+    for (const field of this.form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field, TYPED);
+    setText(this.$('#plan-link-notice'), rules.texts.linkNotice);
+    setText(this.$('#plan-own'), rules.texts.returnToOwn);
+    setText(this.$('#plan-keep'), rules.texts.keepLink);
+    setText(this.$('#plan-reset-done'), rules.texts.resetDone);
+    this.chart = new CostChart(this.$('#plan-chart'), rules.texts);
+    this.announcer = this.$('#plan-announce');
+    this.status = this.$('#plan-status');
+    // Busy from a change until its plan is shown (or another change overtakes it).
+    this.result = this.$('#plan-result');
+  }
+
+  $(selector) {
+    return $(this.panel, selector);
+  }
+
+  shown() {
+    return !this.panel.hidden;
+  }
 
   // What the form shows: a link's fields while one is open, else the
   // player's own of the chosen family.
-  let link = null;
-  const fields = () => link ?? values.own[values.family];
-  const save = () => saveValues(values);
-  const showFields = () => {
-    writeForm(form, fields(), levels, rules);
-    $(panel, '#plan-link-bar').hidden = link === null;
-  };
+  fields() {
+    return this.link ?? this.values.own[this.values.family];
+  }
+
+  save() {
+    saveValues(this.values);
+  }
+
+  showFields() {
+    writeForm(this.form, this.fields(), this.levels, this.rules);
+    this.$('#plan-link-bar').hidden = this.link === null;
+  }
 
   // The address follows the plan: at once when the plan is opened, once
   // typing pauses while it is edited.
-  let addressTimer = 0;
-  let pendingAddress = null;
-  const dropPendingAddress = () => {
-    clearTimeout(addressTimer);
-    pendingAddress = null;
-  };
-  const writeAddress = () => {
-    if (pendingAddress !== null && pendingAddress !== location.hash && shown()) history.replaceState(null, '', pendingAddress);
-    dropPendingAddress();
-  };
-  const putInAddress = (fragment, later) => {
-    clearTimeout(addressTimer);
-    pendingAddress = fragment;
-    if (later) addressTimer = setTimeout(writeAddress, ADDRESS_DELAY_MS);
-    else writeAddress();
-  };
+  dropPendingAddress() {
+    clearTimeout(this.addressTimer);
+    this.pendingAddress = null;
+  }
+
+  writeAddress() {
+    if (this.pendingAddress !== null && this.pendingAddress !== location.hash && this.shown()) {
+      history.replaceState(null, '', this.pendingAddress);
+    }
+    this.dropPendingAddress();
+  }
+
+  putInAddress(fragment, later) {
+    clearTimeout(this.addressTimer);
+    this.pendingAddress = fragment;
+    if (later) this.addressTimer = setTimeout(() => this.writeAddress(), ADDRESS_DELAY_MS);
+    else this.writeAddress();
+  }
 
   // The chart depends on the family and the prices only: a keystroke in a
   // count, an owned count or a sale value leaves it as it is.
-  const costTable = latestOnly((given) => planner.call('costTable', given));
-  let charted = null;
-  const drawChart = async (given) => {
+  async drawChart(given) {
     const key = JSON.stringify([given.family, given.prices]);
-    if (key === charted) return;
-    charted = key;
-    const outcome = await costTable(given);
+    if (key === this.charted) return;
+    this.charted = key;
+    const outcome = await this.costTable(given);
     if (outcome === null) return;
     const costs = outcome.value ?? { invalid: true };
     let message = '';
     if (costs.invalid) {
-      message = rules.texts.chartNeedsPrices;
+      message = this.rules.texts.chartNeedsPrices;
     } else {
-      fillCostTable($(panel, '#plan-costs-table'), costs, rules.texts);
-      if (CostChart.drawable(costs)) chart.draw(costs);
-      else message = rules.texts.chartWithoutPrices;
+      fillCostTable(this.$('#plan-costs-table'), costs, this.rules.texts);
+      if (CostChart.drawable(costs)) this.chart.draw(costs);
+      else message = this.rules.texts.chartWithoutPrices;
     }
-    if (message) chart.clear();
-    setText($(panel, '#plan-chart-message'), message);
-    $(panel, '#plan-chart-message').hidden = message === '';
-    $(panel, '#plan-costs').hidden = costs.invalid === true;
-  };
+    if (message) this.chart.clear();
+    setText(this.$('#plan-chart-message'), message);
+    this.$('#plan-chart-message').hidden = message === '';
+    this.$('#plan-costs').hidden = costs.invalid === true;
+  }
 
-  // The checklist of the plan on show, kept under the plan's link.
-  let checklist = { key: '', done: [], texts: [''] };
-  let showDoneLines = false;
-  const drawDone = () => {
-    const ticked = checklist.done.filter(Boolean).length;
-    showDone(panel, checklist.done, checklist.texts[ticked] ?? '', showDoneLines);
-  };
+  drawDone() {
+    const ticked = this.checklist.done.filter(Boolean).length;
+    showDone(this.panel, this.checklist.done, this.checklist.texts[ticked] ?? '', this.showDoneLines);
+  }
 
-  let planText = '';
-  let announceTimer = 0;
-  let busyTimer = 0;
-  const computePlan = latestOnly((given) => planner.call('plan', given));
   // The answer is shown: its summary, its text for copying, and no longer busy.
-  const settle = (summary, text) => {
-    result.setAttribute('aria-busy', 'false');
-    planText = text;
-    setText($(panel, '#plan-summary'), summary);
-    $(panel, '#copy-plan').disabled = planText === '';
-    clearTimeout(announceTimer);
-    announceTimer = setTimeout(() => { announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
-  };
+  settle(summary, text) {
+    this.result.setAttribute('aria-busy', 'false');
+    this.planText = text;
+    setText(this.$('#plan-summary'), summary);
+    this.$('#copy-plan').disabled = this.planText === '';
+    clearTimeout(this.announceTimer);
+    this.announceTimer = setTimeout(() => { this.announcer.textContent = summary; }, ANNOUNCE_DELAY_MS);
+  }
+
   // Plans the fields on show; `typing`: the player is typing, so the address
   // follows once typing pauses.
-  const update = async ({ typing = false } = {}) => {
-    const given = fields();
-    drawChart(given);
+  async update({ typing = false } = {}) {
+    const given = this.fields();
+    this.drawChart(given);
     performance.mark('vendrel:plan');
-    result.setAttribute('aria-busy', 'true');
-    clearTimeout(busyTimer);
-    busyTimer = setTimeout(() => setText(status, rules.texts.computing), rules.busyDelayMs);
-    const outcome = await computePlan(given);
+    this.result.setAttribute('aria-busy', 'true');
+    clearTimeout(this.busyTimer);
+    this.busyTimer = setTimeout(() => setText(this.status, this.rules.texts.computing), this.rules.busyDelayMs);
+    const outcome = await this.computePlan(given);
     if (outcome === null) return; // a newer request is on its way
-    clearTimeout(busyTimer);
-    setText(status, '');
-    const answer = outcome.value ?? { error: String(outcome.error) };
-    const loose = markProblems(form, answer.problems ?? []);
+    clearTimeout(this.busyTimer);
+    setText(this.status, '');
+    this.show(outcome.value ?? { error: String(outcome.error) }, typing);
+  }
+
+  // Shows what the library answered: the fault, the marked fields, the
+  // shortage, or the plan with its checklist.
+  show(answer, typing) {
+    const { texts } = this.rules;
+    const loose = markProblems(this.form, answer.problems ?? []);
     if (answer.error !== undefined || answer.invalid) {
       console.error(answer.error ?? 'the planner was given fields of the wrong shape');
-      clearPlan(panel, rules.texts.fault);
-      settle(rules.texts.fault, '');
+      clearPlan(this.panel, texts.fault);
+      this.settle(texts.fault, '');
       return;
     }
     if (answer.problems) {
-      clearPlan(panel, loose.join(' ') || rules.texts.fixFields);
-      settle(loose.join(' ') || rules.texts.fixFields, '');
+      clearPlan(this.panel, loose.join(' ') || texts.fixFields);
+      this.settle(loose.join(' ') || texts.fixFields, '');
       return;
     }
-    // The address of the player's own plan, so that reopening it is not taken
-    // for a friend's link.
-    if (link === null && values.ownLink !== answer.link) {
-      values.ownLink = answer.link;
-      save();
+    if (this.link === null && this.values.ownLink !== answer.link) {
+      this.values.ownLink = answer.link;
+      this.save();
     }
-    putInAddress(answer.link, typing);
+    this.putInAddress(answer.link, typing);
     if (answer.shortage !== undefined) {
-      clearPlan(panel, answer.shortage);
-      settle(answer.shortage, '');
+      clearPlan(this.panel, answer.shortage);
+      this.settle(answer.shortage, '');
       return;
     }
-    showPlan(panel, answer, rules);
+    showPlan(this.panel, answer, this.rules);
     const size = answer.steps.length + answer.shopping.length;
-    if (checklist.key !== answer.link || checklist.done.length !== size) {
-      checklist = { key: answer.link, done: loadDone(answer.link, size), texts: answer.doneTexts };
+    if (this.checklist.key !== answer.link || this.checklist.done.length !== size) {
+      this.checklist = { key: answer.link, done: loadDone(answer.link, size), texts: answer.doneTexts };
     }
-    drawDone();
-    settle(answer.summary, answer.text);
-  };
+    this.drawDone();
+    this.settle(answer.summary, answer.text);
+  }
 
   // A link's plan, kept apart from the player's values; the player's own
   // plan reopened from its address is theirs.
-  const openLink = async (address) => {
-    const reading = await planner.call('readPlanLink', address);
-    setText($(panel, '#plan-link-error'), reading.error ?? '');
-    if (reading.fields && address !== values.ownLink) link = reading.fields;
-    if (reading.fields && address === values.ownLink) values.family = reading.fields.family;
-    showFields();
-  };
-  const showTab = () => {
-    const tab = document.getElementById(panel.getAttribute('aria-labelledby'));
-    if (shown()) update();
-    else tab.click(); // the panel's tabshow event computes the plan
-  };
+  async openLink(address) {
+    const reading = await this.planner.call('readPlanLink', address);
+    setText(this.$('#plan-link-error'), reading.error ?? '');
+    if (reading.fields && address !== this.values.ownLink) this.link = reading.fields;
+    if (reading.fields && address === this.values.ownLink) this.values.family = reading.fields.family;
+    this.showFields();
+  }
 
-  form.addEventListener('input', (event) => {
-    if (!shown()) return;
-    setText($(panel, '#plan-link-error'), ''); // a damaged link's message is answered by the edit
+  showTab() {
+    const tab = document.getElementById(this.panel.getAttribute('aria-labelledby'));
+    if (this.shown()) this.update();
+    else tab.click(); // the panel's tabshow event computes the plan
+  }
+
+  // A button changed the values: shown, kept and planned, focus on `next`.
+  changed(next) {
+    this.showFields();
+    this.save();
+    this.update();
+    next.focus();
+  }
+
+  // The player edits a field or chooses another family.
+  onEdit(event) {
+    if (!this.shown()) return;
+    setText(this.$('#plan-link-error'), ''); // a damaged link's message is answered by the edit
     if (event.target.name === 'family') {
       // Another family shows the player's own values of it.
-      link = null;
-      values.family = event.target.value;
-      save();
-      showFields();
+      this.link = null;
+      this.values.family = event.target.value;
+      this.save();
+      this.showFields();
     } else {
-      const edited = readForm(form, fields(), levels);
-      if (link === null) {
+      const edited = readForm(this.form, this.fields(), this.levels);
+      if (this.link === null) {
         // Kept as typed, a mistake included: the player's values are theirs.
-        values.own[values.family] = edited;
-        save();
+        this.values.own[this.values.family] = edited;
+        this.save();
       } else {
-        link = edited;
+        this.link = edited;
       }
-      showUse(form, edited, rules);
+      showUse(this.form, edited, this.rules);
     }
-    update({ typing: true });
-  });
-  form.addEventListener('submit', (event) => event.preventDefault());
-  panel.addEventListener('tabshow', () => update());
-  // Another tab leaves the address without a plan in it.
-  for (const other of document.querySelectorAll('[role="tabpanel"]')) {
-    if (other !== panel) {
-      other.addEventListener('tabshow', () => {
-        dropPendingAddress();
-        history.replaceState(null, '', location.pathname + location.search);
-      });
-    }
+    this.update({ typing: true });
   }
-  // The address the change brought, not the current one: a plan's answer may
-  // have written the player's own address in between.
-  window.addEventListener('hashchange', async (event) => {
+
+  // The address changed to a plan's (a link followed, the history stepped
+  // through): that plan opens.
+  async onAddress(event) {
     const address = new URL(event.newURL).hash;
-    if (!isPlanAddress(address, rules.linkFragment)) return;
-    dropPendingAddress();
-    await openLink(address);
-    showTab();
-  });
-  // A button changed the values: shown, kept and planned, focus on `next`.
-  const changed = (next) => {
-    showFields();
-    save();
-    update();
-    next.focus();
-  };
-  $(panel, '#plan-own').addEventListener('click', () => {
-    link = null;
-    changed(form.querySelector('input, select'));
-  });
-  $(panel, '#plan-keep').addEventListener('click', () => {
-    values.own[link.family] = link;
-    values.family = link.family;
-    link = null;
-    changed(form.querySelector('input, select'));
-  });
-  $(panel, '#plan-fits-use').addEventListener('click', () => {
-    Object.assign(fields(), { count: $(panel, '#plan-fits-use').dataset.count, budget: '' });
-    changed($(panel, '#plan-count'));
-  });
-  $(panel, '#plan-result').addEventListener('change', (event) => {
+    if (!isPlanAddress(address, this.rules.linkFragment)) return;
+    this.dropPendingAddress();
+    await this.openLink(address);
+    this.showTab();
+  }
+
+  // Another tab leaves the address without a plan in it.
+  onOtherTab() {
+    this.dropPendingAddress();
+    history.replaceState(null, '', location.pathname + location.search);
+  }
+
+  // "Вернуть мои значения".
+  onOwnValues() {
+    this.link = null;
+    this.changed(this.form.querySelector('input, select'));
+  }
+
+  // "Оставить значения ссылки".
+  onKeepLink() {
+    this.values.own[this.link.family] = this.link;
+    this.values.family = this.link.family;
+    this.link = null;
+    this.changed(this.form.querySelector('input, select'));
+  }
+
+  // The count a budget buys, taken as the count.
+  onUseAfforded() {
+    Object.assign(this.fields(), { count: this.$('#plan-fits-use').dataset.count, budget: '' });
+    this.changed(this.$('#plan-count'));
+  }
+
+  // A line of the checklist ticked or unticked.
+  onTick(event) {
     const index = event.target.dataset?.index;
     if (index === undefined) return;
-    checklist.done[Number(index)] = event.target.checked;
-    saveDone(checklist.key, checklist.done, rules.checklistsKept);
-    drawDone();
-  });
-  $(panel, '#plan-reset-done').addEventListener('click', () => {
-    checklist.done = checklist.done.map(() => false);
-    saveDone(checklist.key, checklist.done, rules.checklistsKept);
-    drawDone();
-  });
-  $(panel, '#plan-show-done').addEventListener('click', () => {
-    showDoneLines = !showDoneLines;
-    drawDone();
-  });
+    this.checklist.done[Number(index)] = event.target.checked;
+    saveDone(this.checklist.key, this.checklist.done, this.rules.checklistsKept);
+    this.drawDone();
+  }
 
-  const copyStatus = $(panel, '#copy-status');
-  const copy = async (text, done) => {
+  onResetDone() {
+    this.checklist.done = this.checklist.done.map(() => false);
+    saveDone(this.checklist.key, this.checklist.done, this.rules.checklistsKept);
+    this.drawDone();
+  }
+
+  onShowDone() {
+    this.showDoneLines = !this.showDoneLines;
+    this.drawDone();
+  }
+
+  async copy(text, done) {
+    const copyStatus = this.$('#copy-status');
     try {
       await navigator.clipboard.writeText(text);
       copyStatus.textContent = done;
     } catch {
-      copyStatus.textContent = rules.texts.copyRefused;
+      copyStatus.textContent = this.rules.texts.copyRefused;
     }
-  };
-  $(panel, '#copy-link').addEventListener('click', () => {
-    writeAddress();
-    copy(location.href, rules.texts.linkCopied);
-  });
-  // A page put away mid-typing keeps its plan in the address.
-  document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && writeAddress());
-  $(panel, '#copy-plan').addEventListener('click', () => copy(planText, rules.texts.planCopied));
+  }
 
-  const linked = isPlanAddress(location.hash, rules.linkFragment);
-  if (linked) await openLink(location.hash);
-  else showFields();
-  if (linked) showTab();
-  else if (shown()) update(); // the tab was opened while this was being built
+  onCopyLink() {
+    this.writeAddress();
+    this.copy(location.href, this.rules.texts.linkCopied);
+  }
+
+  onCopyPlan() {
+    this.copy(this.planText, this.rules.texts.planCopied);
+  }
+
+  listen() {
+    this.form.addEventListener('input', (event) => this.onEdit(event));
+    this.form.addEventListener('submit', (event) => event.preventDefault());
+    this.panel.addEventListener('tabshow', () => this.update());
+    for (const other of document.querySelectorAll('[role="tabpanel"]')) {
+      if (other !== this.panel) other.addEventListener('tabshow', () => this.onOtherTab());
+    }
+    window.addEventListener('hashchange', (event) => this.onAddress(event));
+    this.$('#plan-own').addEventListener('click', () => this.onOwnValues());
+    this.$('#plan-keep').addEventListener('click', () => this.onKeepLink());
+    this.$('#plan-fits-use').addEventListener('click', () => this.onUseAfforded());
+    this.$('#plan-result').addEventListener('change', (event) => this.onTick(event));
+    this.$('#plan-reset-done').addEventListener('click', () => this.onResetDone());
+    this.$('#plan-show-done').addEventListener('click', () => this.onShowDone());
+    this.$('#copy-link').addEventListener('click', () => this.onCopyLink());
+    this.$('#copy-plan').addEventListener('click', () => this.onCopyPlan());
+    // A page put away mid-typing keeps its plan in the address.
+    document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.writeAddress());
+  }
+
+  // The plan of the page's address when it names one, else the player's own.
+  async start() {
+    const linked = isPlanAddress(location.hash, this.rules.linkFragment);
+    if (linked) await this.openLink(location.hash);
+    else this.showFields();
+    if (linked) this.showTab();
+    else if (this.shown()) this.update(); // the tab was opened while this was being built
+  }
+}
+
+export async function initPlanner(panel, planner) {
+  const rules = await planner.call('rules');
+  const tab = new PlannerTab(panel, planner, rules, await ownValues(planner, rules));
+  tab.listen();
+  await tab.start();
 }
