@@ -42,16 +42,11 @@ val Strings(const std::vector<std::string>& texts)
     return array;
 }
 
-// The page's name of each field, as in its element ids and the binding's answers.
-constexpr std::array<std::pair<const char*, vendrel::calc::Field>, 7> kFieldKeys{{
-    {"level", vendrel::calc::Field::Level},
-    {"count", vendrel::calc::Field::Count},
-    {"budget", vendrel::calc::Field::Budget},
-    {"price", vendrel::calc::Field::Price},
-    {"owned", vendrel::calc::Field::Owned},
-    {"sell", vendrel::calc::Field::Sell},
-    {"want", vendrel::calc::Field::Want},
-}};
+// Every field, in the form's order.
+constexpr std::array<vendrel::calc::Field, 7> kFields{
+    vendrel::calc::Field::Level, vendrel::calc::Field::Count, vendrel::calc::Field::Budget, vendrel::calc::Field::Price,
+    vendrel::calc::Field::Owned, vendrel::calc::Field::Sell,  vendrel::calc::Field::Want,
+};
 
 // The form's fields as the page keeps them: {family, level, count, budget,
 // valued, ordered, prices, owned, sell, wants}, each per-level value an array
@@ -61,16 +56,16 @@ val FieldsValue(const vendrel::calc::PlanFields& fields)
     using namespace vendrel::calc;
     const auto texts = [](const LevelTexts& levels) { return Strings({levels.begin() + kMinItemLevel, levels.end()}); };
     val out = val::object();
-    out.set("family", std::string(fields.family->name));
-    out.set("level", fields.level);
-    out.set("count", fields.count);
-    out.set("budget", fields.budget);
-    out.set("valued", fields.valued);
-    out.set("ordered", fields.ordered);
-    out.set("prices", texts(fields.prices));
-    out.set("owned", texts(fields.owned));
-    out.set("sell", texts(fields.sell));
-    out.set("wants", texts(fields.wants));
+    out.set(std::string(kFamilyKey), std::string(fields.family->name));
+    for (const auto& [key, text] : kTextKeys) {
+        out.set(std::string(key), fields.*text);
+    }
+    for (const auto& [key, flag] : kFlagKeys) {
+        out.set(std::string(key), fields.*flag);
+    }
+    for (const ColumnKey& column : kColumnKeys) {
+        out.set(std::string(column.key), texts(fields.*column.texts));
+    }
     return out;
 }
 
@@ -85,21 +80,20 @@ int ReadFields(const val& given, vendrel::calc::PlanFields& base)
         return 1;
     }
     int wrong = 0;
-    const val family = given["family"];
+    const val family = given[std::string(kFamilyKey)];
     const Family* chosen = family.isString() ? FamilyByName(family.as<std::string>()) : nullptr;
     chosen != nullptr ? void(base.family = chosen) : void(++wrong);
-    for (const auto& [name, text] :
-         {std::pair{"level", &base.level}, std::pair{"count", &base.count}, std::pair{"budget", &base.budget}}) {
-        const val value = given[name];
-        value.isString() ? void(*text = value.as<std::string>()) : void(++wrong);
+    for (const auto& [key, text] : kTextKeys) {
+        const val value = given[std::string(key)];
+        value.isString() ? void(base.*text = value.as<std::string>()) : void(++wrong);
     }
-    for (const auto& [name, flag] : {std::pair{"valued", &base.valued}, std::pair{"ordered", &base.ordered}}) {
-        const val value = given[name];
-        value.isTrue() || value.isFalse() ? void(*flag = value.isTrue()) : void(++wrong);
+    for (const auto& [key, flag] : kFlagKeys) {
+        const val value = given[std::string(key)];
+        value.isTrue() || value.isFalse() ? void(base.*flag = value.isTrue()) : void(++wrong);
     }
-    for (const auto& [name, levels] : {std::pair{"prices", &base.prices}, std::pair{"owned", &base.owned},
-                                       std::pair{"sell", &base.sell}, std::pair{"wants", &base.wants}}) {
-        const val texts = given[name];
+    for (const ColumnKey& column : kColumnKeys) {
+        LevelTexts* const levels = &(base.*column.texts);
+        const val texts = given[std::string(column.key)];
         if (!val::global("Array").call<bool>("isArray", texts) || texts["length"].as<std::size_t>() > kMaxLevel) {
             ++wrong;
             continue;
@@ -136,18 +130,27 @@ val Rules()
     // announces it ("Цена, ур. 3"), levels 1..12.
     val titles = val::object();
     val names = val::object();
-    for (const auto& [key, field] : kFieldKeys) {
-        titles.set(key, std::string(FieldTitle(field)));
-        if (field == Field::Price || field == Field::Owned || field == Field::Sell || field == Field::Want) {
-            std::vector<std::string> perLevel;
-            for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
-                perLevel.push_back(FieldName(field, level));
-            }
-            names.set(key, Strings(perLevel));
+    for (const Field field : kFields) {
+        titles.set(std::string(FieldKey(field)), std::string(FieldTitle(field)));
+    }
+    // The per-level columns: where the form's values keep them, their field,
+    // their lowest level.
+    val columns = val::array();
+    for (const ColumnKey& column : kColumnKeys) {
+        std::vector<std::string> perLevel;
+        for (int level = kMinItemLevel; level <= kMaxLevel; ++level) {
+            perLevel.push_back(FieldName(column.field, level));
         }
+        names.set(std::string(FieldKey(column.field)), Strings(perLevel));
+        val entry = val::object();
+        entry.set("key", std::string(column.key));
+        entry.set("field", std::string(FieldKey(column.field)));
+        entry.set("from", column.from);
+        columns.call<void>("push", entry);
     }
     rules.set("titles", titles);
     rules.set("names", names);
+    rules.set("columns", columns);
     val texts = val::object();
     for (const auto& [name, text] : {std::pair{"noSteps", kNoSteps},
                                      std::pair{"noShopping", kNoShopping},
@@ -264,16 +267,6 @@ val PlanView(const vendrel::calc::Plan& plan)
     return view;
 }
 
-std::string FieldKey(vendrel::calc::Field field)
-{
-    for (const auto& [key, known] : kFieldKeys) {
-        if (known == field) {
-            return key;
-        }
-    }
-    return {};
-}
-
 // The plan for the form's fields (FieldsValue's shape), or why there is
 // none: {problems: [{field, level, name, message}]} for the fields that are
 // not numbers of their range, in the form's order; {shortage}; {invalid:
@@ -295,7 +288,7 @@ val Plan(const val& given)
         val problems = val::array();
         for (const FieldProblem& problem : reading.problems) {
             val entry = val::object();
-            entry.set("field", FieldKey(problem.field));
+            entry.set("field", std::string(FieldKey(problem.field)));
             entry.set("level", problem.level);
             entry.set("name", FieldName(problem.field, problem.level));
             entry.set("message", problem.message);

@@ -35,9 +35,17 @@ QString NameOf(const Family& family)
     return QString::fromUtf8(family.name.data(), static_cast<qsizetype>(family.name.size()));
 }
 
-QString Key(const Family& family, const char* name)
+// Where the family chosen is kept.
+QString FamilyKey()
 {
-    return QStringLiteral("planner/%1/%2").arg(NameOf(family), QLatin1String(name));
+    return QStringLiteral("planner/") +
+           QLatin1String(vendrel::calc::kFamilyKey.data(), static_cast<qsizetype>(vendrel::calc::kFamilyKey.size()));
+}
+
+QString Key(const Family& family, std::string_view name)
+{
+    return QStringLiteral("planner/%1/%2")
+        .arg(NameOf(family), QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QStringList ListOf(const LevelTexts& texts)
@@ -137,7 +145,7 @@ void PlannerModel::ChooseFamily(const Family& family)
     }
     family_ = *index;
     link_.reset();
-    settings_->setValue(QStringLiteral("planner/family"), NameOf(family));
+    settings_->setValue(FamilyKey(), NameOf(family));
     emit FieldsChanged();
     Recompute();
 }
@@ -174,7 +182,7 @@ void PlannerModel::KeepLink()
     own_[family_] = kept;
     link_.reset();
     SaveOwn(kept);
-    settings_->setValue(QStringLiteral("planner/family"), NameOf(*kept.family));
+    settings_->setValue(FamilyKey(), NameOf(*kept.family));
     emit FieldsChanged();
     Recompute();
 }
@@ -183,18 +191,18 @@ void PlannerModel::Load()
 {
     for (const Family* family : vendrel::calc::Families()) {
         PlanFields fields = vendrel::calc::DefaultPlanFields(*family);
-        ReadText(settings_->value(Key(*family, "level")), fields.level);
-        ReadText(settings_->value(Key(*family, "count")), fields.count);
-        ReadText(settings_->value(Key(*family, "budget")), fields.budget);
-        ReadFlag(settings_->value(Key(*family, "valued")), fields.valued);
-        ReadFlag(settings_->value(Key(*family, "ordered")), fields.ordered);
-        ReadList(settings_->value(Key(*family, "prices")), fields.prices);
-        ReadList(settings_->value(Key(*family, "owned")), fields.owned);
-        ReadList(settings_->value(Key(*family, "sell")), fields.sell);
-        ReadList(settings_->value(Key(*family, "wants")), fields.wants);
+        for (const auto& [key, text] : vendrel::calc::kTextKeys) {
+            ReadText(settings_->value(Key(*family, key)), fields.*text);
+        }
+        for (const auto& [key, flag] : vendrel::calc::kFlagKeys) {
+            ReadFlag(settings_->value(Key(*family, key)), fields.*flag);
+        }
+        for (const vendrel::calc::ColumnKey& column : vendrel::calc::kColumnKeys) {
+            ReadList(settings_->value(Key(*family, column.key)), fields.*column.texts);
+        }
         own_.push_back(std::move(fields));
     }
-    const QVariant chosen = settings_->value(QStringLiteral("planner/family"));
+    const QVariant chosen = settings_->value(FamilyKey());
     if (chosen.typeId() == QMetaType::QString) {
         family_ = IndexOf(vendrel::calc::FamilyByName(chosen.toString().toStdString())).value_or(0);
     }
@@ -203,15 +211,15 @@ void PlannerModel::Load()
 void PlannerModel::SaveOwn(const PlanFields& fields)
 {
     const Family& family = *fields.family;
-    settings_->setValue(Key(family, "level"), QString::fromStdString(fields.level));
-    settings_->setValue(Key(family, "count"), QString::fromStdString(fields.count));
-    settings_->setValue(Key(family, "budget"), QString::fromStdString(fields.budget));
-    settings_->setValue(Key(family, "valued"), fields.valued);
-    settings_->setValue(Key(family, "ordered"), fields.ordered);
-    settings_->setValue(Key(family, "prices"), ListOf(fields.prices));
-    settings_->setValue(Key(family, "owned"), ListOf(fields.owned));
-    settings_->setValue(Key(family, "sell"), ListOf(fields.sell));
-    settings_->setValue(Key(family, "wants"), ListOf(fields.wants));
+    for (const auto& [key, text] : vendrel::calc::kTextKeys) {
+        settings_->setValue(Key(family, key), QString::fromStdString(fields.*text));
+    }
+    for (const auto& [key, flag] : vendrel::calc::kFlagKeys) {
+        settings_->setValue(Key(family, key), fields.*flag);
+    }
+    for (const vendrel::calc::ColumnKey& column : vendrel::calc::kColumnKeys) {
+        settings_->setValue(Key(family, column.key), ListOf(fields.*column.texts));
+    }
 }
 
 void PlannerModel::Recompute()

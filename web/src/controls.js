@@ -21,9 +21,10 @@ export function buildCalculatorLevels(fieldset, levels) {
 }
 
 // The planner's family choice, its level list and one row of fields per
-// item level: a field for each of COLUMNS (planner-fields.js) from its first
-// level, named for a screen reader as the library names it ("Цена, ур. 3").
-export function buildPlannerControls(panel, rules, columns) {
+// item level: a field for each of the library's per-level columns from its
+// first level, named for a screen reader as the library names it ("Цена, ур. 3").
+export function buildPlannerControls(panel, rules) {
+  const { columns } = rules;
   panel.querySelector('fieldset.family').append(...rules.families.map((family) => element('label', { className: 'choice' }, [
     element('input', { type: 'radio', name: 'family', value: family.name }),
     family.title,
@@ -35,7 +36,7 @@ export function buildPlannerControls(panel, rules, columns) {
     ...columns.map(({ field }) => element('th', { scope: 'col', className: field, textContent: rules.titles[field] })));
   panel.querySelector('#plan-rows').append(...levelsOf(rules.itemLevels).map((level) => element('tr', {}, [
     element('th', { scope: 'row', textContent: String(level) }),
-    ...columns.map(({ field, from = rules.itemLevels.low }) => {
+    ...columns.map(({ field, from }) => {
       if (level < from) return element('td', { className: field });
       const id = `${field}-${level}`;
       const input = element('input', { id, name: id, inputMode: 'numeric', autocomplete: 'off' });

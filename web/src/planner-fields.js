@@ -2,23 +2,15 @@
 // typed), written back into the form, and the fields the library found wrong
 // marked with its message.
 
-// The per-level columns: the fields' key in the data, the id prefix of their
-// inputs (which is also the library's name of the field), the first level
-// that has one.
-export const COLUMNS = [
-  { key: 'prices', field: 'price' },
-  { key: 'owned', field: 'owned' },
-  { key: 'sell', field: 'sell' },
-  { key: 'wants', field: 'want', from: 2 },
-];
-
 const $ = (form, selector) => form.querySelector(selector);
 const levelField = (form, field, level) => form.querySelector(`#${field}-${level}`);
 const SINGLE = { level: 'plan-level', count: 'plan-count', budget: 'plan-budget' };
 
 // The form's fields as data; `shown` is what the form was last written
-// from, whose count stands while a budget hides it.
-export function readForm(form, shown, levels) {
+// from, whose count stands while a budget hides it. `columns`: the library's
+// per-level columns, each with its key in the data, the id prefix of its
+// inputs (the library's name of the field) and its first level.
+export function readForm(form, shown, levels, columns) {
   const count = $(form, '#plan-count');
   const fields = {
     family: $(form, 'input[name="family"]:checked')?.value ?? shown.family,
@@ -28,7 +20,7 @@ export function readForm(form, shown, levels) {
     valued: $(form, '#plan-valued').checked,
     ordered: $(form, '#plan-ordered').checked,
   };
-  for (const { key, field } of COLUMNS) {
+  for (const { key, field } of columns) {
     fields[key] = levels.map((level) => levelField(form, field, level)?.value ?? '');
   }
   return fields;
@@ -41,7 +33,7 @@ export function writeForm(form, fields, levels, rules) {
   $(form, '#plan-budget').value = fields.budget;
   $(form, '#plan-valued').checked = fields.valued;
   $(form, '#plan-ordered').checked = fields.ordered;
-  for (const { key, field } of COLUMNS) {
+  for (const { key, field } of rules.columns) {
     levels.forEach((level, i) => {
       const input = levelField(form, field, level);
       if (input) input.value = fields[key][i];

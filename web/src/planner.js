@@ -8,7 +8,7 @@ import { keepTypedDigits } from './calculator.js';
 import { CostChart, fillCostTable } from './chart.js';
 import { buildPlannerControls } from './controls.js';
 import { latestOnly } from './planner-client.js';
-import { COLUMNS, markProblems, readForm, showUse, writeForm } from './planner-fields.js';
+import { markProblems, readForm, showUse, writeForm } from './planner-fields.js';
 import { clearPlan, setText, showDone, showPlan } from './planner-view.js';
 import { loadDone, loadValues, saveDone, saveValues } from './planner-store.js';
 
@@ -69,7 +69,7 @@ class PlannerTab {
     const content = panel.querySelector('template');
     panel.append(content.content.cloneNode(true));
     content.remove();
-    this.levels = buildPlannerControls(panel, rules, COLUMNS);
+    this.levels = buildPlannerControls(panel, rules);
     this.form = this.$('#planner');
     for (const field of this.form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field, TYPED);
     setText(this.$('#plan-link-notice'), rules.texts.linkNotice);
@@ -251,7 +251,7 @@ class PlannerTab {
       this.save();
       this.showFields();
     } else {
-      const edited = readForm(this.form, this.fields(), this.levels);
+      const edited = readForm(this.form, this.fields(), this.levels, this.rules.columns);
       if (this.link === null) {
         // Kept as typed, a mistake included: the player's values are theirs.
         this.values.own[this.values.family] = edited;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vendrel::calc {
@@ -67,6 +68,37 @@ PlanFields DefaultPlanFields(const Family& family);
 
 // The fields of a plan link, every value written as plain digits.
 PlanFields FieldsOfLink(const PlanLink& link);
+
+// The names of the form's values where a front end keeps them (the page's
+// stored values and answers, the window's settings): the family, the texts,
+// the flags and the per-level columns.
+inline constexpr std::string_view kFamilyKey = "family";
+inline constexpr std::array<std::pair<std::string_view, std::string PlanFields::*>, 3> kTextKeys{{
+    {"level", &PlanFields::level},
+    {"count", &PlanFields::count},
+    {"budget", &PlanFields::budget},
+}};
+inline constexpr std::array<std::pair<std::string_view, bool PlanFields::*>, 2> kFlagKeys{{
+    {"valued", &PlanFields::valued},
+    {"ordered", &PlanFields::ordered},
+}};
+// A per-level column: its key, its texts, its field and its lowest level.
+struct ColumnKey {
+    std::string_view key;
+    LevelTexts PlanFields::*texts;
+    Field field;
+    int from;
+};
+inline constexpr std::array<ColumnKey, 4> kColumnKeys{{
+    {"prices", &PlanFields::prices, Field::Price, kMinItemLevel},
+    {"owned", &PlanFields::owned, Field::Owned, kMinItemLevel},
+    {"sell", &PlanFields::sell, Field::Sell, kMinItemLevel},
+    {"wants", &PlanFields::wants, Field::Want, kMinLevel},
+}};
+
+// A field's name in the page's controls and in the binding's answers:
+// "level", "count", "budget", "price", "owned", "sell", "want".
+std::string_view FieldKey(Field field);
 
 // What an order that wants nothing says.
 inline constexpr std::string_view kEmptyOrder = "В заказе ничего нет: укажите, сколько нужно, хотя бы у одного уровня.";
