@@ -178,9 +178,12 @@ test('typing rewrites the address once it pauses, unless the player has left the
   await field(page, 'Количество').fill('25');
   await page.waitForURL(/#plan&f=orb&l=7&n=25&p1=1000$/);
 
+  // The page's timers from here on run when the test says: the pause that
+  // would write the address passes at once, and nothing waits for it.
+  await page.clock.install();
   await field(page, 'Количество').fill('26');
   await page.getByRole('tab', { name: 'Шары дракона' }).click();
-  await page.waitForTimeout(1000);
+  await page.clock.runFor(1000);
   assert.equal(new URL(page.url()).hash, '');
 });
 

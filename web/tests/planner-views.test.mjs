@@ -154,10 +154,14 @@ test('a screen reader hears one summary once typing pauses, not the whole plan a
     new MutationObserver(() => window.announced.push(document.getElementById('plan-announce').textContent))
       .observe(document.getElementById('plan-announce'), { childList: true, characterData: true, subtree: true });
   });
+  // The page's timers run when the test says: typing pauses for no time at
+  // all between keys, then long enough for the summary to be read out.
+  await page.clock.install();
   await fill(page, 'Количество', '');
-  await field(page, 'Количество').pressSequentially('12345', { delay: 60 });
+  await field(page, 'Количество').pressSequentially('12345');
+  await settled(page);
+  await page.clock.runFor(1000);
   await page.waitForFunction(() => window.announced.length > 0);
-  await page.waitForTimeout(1000);
   const announced = await page.evaluate(() => window.announced);
   assert.equal(announced.length, 1, announced.join(' | '));
   assert.equal(announced[0], await page.locator('#plan-summary').textContent());
@@ -241,7 +245,8 @@ test('each choice computes the plan once', async () => {
   ]) {
     const before = await plans();
     await choose();
-    await page.waitForTimeout(100);
+    await page.waitForFunction((count) => performance.getEntriesByName('vendrel:plan').length > count, before);
+    await settled(page);
     assert.equal(await plans() - before, 1);
   }
 });

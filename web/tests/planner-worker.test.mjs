@@ -1,11 +1,10 @@
-// The planner computes in its worker: typing into a plan that takes long on
-// hostile inputs never blocks the page's main thread, a slow answer says it
-// is being computed, and a failure of the planner itself is reported as the
-// program's, not as the player's mistake.
+// The planner computes in its worker: a slow answer says it is being
+// computed, and a failure of the planner itself is reported as the
+// program's, not as the player's mistake. (How free the page's main thread
+// stays while a hostile plan is typed is measured by web/measure-typing.mjs.)
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import { settled, start } from './browser.mjs';
 
 let site;
@@ -14,14 +13,6 @@ before(async () => {
 });
 after(() => site.stop());
 
-// One of the hostile plans the benchmark times (bench/hostile-plans.txt):
-// a stone budget whose search once ran to its work limit, 30 to 40 ms in
-// the page's module then.
-const HOSTILE = (await readFile(new URL('../../bench/hostile-plans.txt', import.meta.url), 'utf8'))
-  .split('\n').find((line) => line.startsWith('#plan&f=stone&l=11&n=901431743&b=308039127'));
-// A main-thread task longer than this is one a player notices.
-const LONG_TASK_MS = 50;
-
 // Notes in the page whether "считаю…" was ever shown.
 function watchBusy() {
   window.busyShown = false;
@@ -29,30 +20,6 @@ function watchBusy() {
   new MutationObserver(() => { window.busyShown ||= status.textContent === 'считаю…'; })
     .observe(status, { childList: true, characterData: true, subtree: true });
 }
-
-test('typing into a hostile budget plan leaves the page\'s main thread free', async () => {
-  assert.ok(HOSTILE);
-  const page = await site.open(HOSTILE);
-  await settled(page);
-  await page.evaluate(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
-      .observe({ type: 'longtask' });
-  });
-  const budget = page.getByLabel('Бюджет', { exact: true });
-  await budget.focus();
-  await budget.press('End');
-  // Other budgets while typing, then the hostile one again.
-  for (const key of ['Backspace', '5', '1', 'Backspace', 'Backspace', '7']) {
-    await budget.press(key);
-    await page.waitForTimeout(40);
-  }
-  await settled(page);
-  const longTasks = await page.evaluate(() => window.longTasks);
-  assert.deepEqual(longTasks.filter((ms) => ms > LONG_TASK_MS), []);
-  assert.match(await page.getByLabel('Итого').textContent(), /\d/);
-  assert.deepEqual(page.failures, []);
-});
 
 test('a plan that takes long says it is being computed, until its answer is shown', async () => {
   const page = await site.open('#plan&f=orb&l=7&n=1&p1=1000');
