@@ -177,6 +177,13 @@ val Rules()
         texts.set(name, std::string(text));
     }
     rules.set("texts", texts);
+    // The characters a number field keeps when typed: digits, and the blanks
+    // its figures may be grouped with.
+    std::string typed = "0123456789";
+    for (const std::string_view blank : kTypedBlanks) {
+        typed += blank;
+    }
+    rules.set("typedCharacters", typed);
     rules.set("busyDelayMs", kBusyDelayMs);
     rules.set("checklistsKept", kKeptChecklists);
     rules.set("linkFragment", std::string(kLinkFragment));

@@ -6,13 +6,10 @@ namespace vendrel::calc {
 
 namespace {
 
-// The blanks a form may show around a number or between its digit groups.
-constexpr std::array<std::string_view, 5> kBlanks = {" ", "\t", "\u00A0", "\u2009", "\u202F"};
-
 // The length of the blank `text` starts with, 0 when it starts otherwise.
 std::size_t BlankAt(std::string_view text)
 {
-    for (const std::string_view blank : kBlanks) {
+    for (const std::string_view blank : kTypedBlanks) {
         if (text.starts_with(blank)) {
             return blank.size();
         }
@@ -23,7 +20,7 @@ std::size_t BlankAt(std::string_view text)
 // The length of the blank `text` ends with, 0 when it ends otherwise.
 std::size_t BlankBefore(std::string_view text)
 {
-    for (const std::string_view blank : kBlanks) {
+    for (const std::string_view blank : kTypedBlanks) {
         if (text.ends_with(blank)) {
             return blank.size();
         }

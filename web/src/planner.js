@@ -17,9 +17,6 @@ const ANNOUNCE_DELAY_MS = 700;
 // Typing rewrites the address once it pauses this long: a history entry
 // costs the browser several milliseconds, most of a frame.
 const ADDRESS_DELAY_MS = 300;
-// Besides the digits, a planner field takes the blanks its figures are
-// grouped with (the library reads "1 000").
-const TYPED = /[^0-9 \u00A0\u2009\u202F]/g;
 
 const $ = (panel, selector) => panel.querySelector(selector);
 // Whether an address's fragment names a plan (`fragment`: the library's "#plan").
@@ -71,7 +68,10 @@ class PlannerTab {
     content.remove();
     this.levels = buildPlannerControls(panel, rules);
     this.form = this.$('#planner');
-    for (const field of this.form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field, TYPED);
+    // Besides the digits, a planner field takes the blanks its figures are
+    // grouped with (the library reads "1 000").
+    const typed = new RegExp(`[^${rules.typedCharacters.replace(/[\\\]^-]/g, '\\$&')}]`, 'g');
+    for (const field of this.form.querySelectorAll('input[inputmode="numeric"]')) keepTypedDigits(field, typed);
     setText(this.$('#plan-link-notice'), rules.texts.linkNotice);
     setText(this.$('#plan-own'), rules.texts.returnToOwn);
     setText(this.$('#plan-keep'), rules.texts.keepLink);

@@ -5,6 +5,7 @@
 
 #include "vendrel/items/Levels.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ std::string DescribeNumbers(NumberRange range);
 // A count, price, owned count, sale value or budget: ParseNumberIn with
 // kPlanNumbers.
 std::optional<std::int64_t> ParsePlanNumber(std::string_view text);
+
+// The blanks a form may show around a number or between its digit groups
+// (UTF-8): space, tab, no-break space, thin space, narrow no-break space.
+inline constexpr std::array<std::string_view, 5> kTypedBlanks = {" ", "\t", "\u00A0", "\u2009", "\u202F"};
 
 // A number as a player types it into a form, and as the forms show it:
 // ParseNumberIn's digits, optionally grouped by three ("1 000 000") with
