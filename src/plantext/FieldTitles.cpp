@@ -1,26 +1,42 @@
 #include "vendrel/plantext/FieldTitles.h"
 
+#include <array>
+#include <cstddef>
+
 namespace vendrel::calc {
+
+namespace {
+
+// Each field's key and title, in the order of Field.
+struct FieldNames {
+    std::string_view key;
+    std::string_view title;
+};
+constexpr std::array<FieldNames, 7> kFieldNames{{
+    {"level", "Нужный уровень"},
+    {"count", "Количество"},
+    {"budget", "Бюджет"},
+    {"price", "Цена"},
+    {"owned", "Есть"},
+    {"sell", "Продать за"},
+    {"want", "Нужно"},
+}};
+
+const FieldNames& NamesOf(Field field)
+{
+    return kFieldNames.at(static_cast<std::size_t>(field));
+}
+
+} // namespace
 
 std::string_view FieldTitle(Field field)
 {
-    switch (field) {
-    case Field::Level:
-        return "Нужный уровень";
-    case Field::Count:
-        return "Количество";
-    case Field::Budget:
-        return "Бюджет";
-    case Field::Price:
-        return "Цена";
-    case Field::Owned:
-        return "Есть";
-    case Field::Sell:
-        return "Продать за";
-    case Field::Want:
-        break;
-    }
-    return "Нужно";
+    return NamesOf(field).title;
+}
+
+std::string_view FieldKey(Field field)
+{
+    return NamesOf(field).key;
 }
 
 std::string FieldName(Field field, int level)

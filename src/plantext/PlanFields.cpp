@@ -95,27 +95,6 @@ std::optional<Prices> ReadPrices(const PlanFields& fields)
     return prices;
 }
 
-std::string_view FieldKey(Field field)
-{
-    switch (field) {
-    case Field::Level:
-        return "level";
-    case Field::Count:
-        return "count";
-    case Field::Budget:
-        return "budget";
-    case Field::Price:
-        return "price";
-    case Field::Owned:
-        return "owned";
-    case Field::Sell:
-        return "sell";
-    case Field::Want:
-        break;
-    }
-    return "want";
-}
-
 PlanFields DefaultPlanFields(const Family& family)
 {
     PlanFields fields;

@@ -3,6 +3,7 @@
 #include "vendrel/plantext/FieldTitles.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vendrel::calc {
 
@@ -162,27 +163,25 @@ std::string PlanSummary(const Plan& plan, std::string_view separator)
 
 std::string_view LevelColumnTitle(LevelColumn column)
 {
-    switch (column) {
-    case LevelColumn::Level:
-        return "Уровень";
-    case LevelColumn::Wanted:
-        return FieldTitle(Field::Want);
-    case LevelColumn::Price:
-        return FieldTitle(Field::Price);
-    case LevelColumn::Sell:
-        return FieldTitle(Field::Sell);
-    case LevelColumn::Owned:
-        return FieldTitle(Field::Owned);
-    case LevelColumn::Used:
-        return "Из своих";
-    case LevelColumn::Bought:
-        return "Купить";
-    case LevelColumn::Merged:
-        return "Собрать";
-    case LevelColumn::Left:
-        break;
-    }
-    return "Останется";
+    // In the order of LevelColumn: a title of the table's own, or the form's
+    // field whose title the column bears.
+    struct Title {
+        std::string_view own;
+        std::optional<Field> field;
+    };
+    constexpr std::array<Title, 9> kTitles{{
+        {"Уровень", std::nullopt},
+        {"", Field::Want},
+        {"", Field::Price},
+        {"", Field::Sell},
+        {"", Field::Owned},
+        {"Из своих", std::nullopt},
+        {"Купить", std::nullopt},
+        {"Собрать", std::nullopt},
+        {"Останется", std::nullopt},
+    }};
+    const Title& title = kTitles.at(static_cast<std::size_t>(column));
+    return title.field ? FieldTitle(*title.field) : title.own;
 }
 
 std::vector<LevelColumn> LevelColumns(bool wanted, bool valued)

@@ -13,6 +13,10 @@ enum class Field { Level, Count, Budget, Price, Owned, Sell, Want };
 // and of the other fields: "Нужный уровень", "Количество", "Бюджет".
 std::string_view FieldTitle(Field field);
 
+// A field's name in the page's controls and in the binding's answers:
+// "level", "count", "budget", "price", "owned", "sell", "want".
+std::string_view FieldKey(Field field);
+
 // A field's name for a screen reader and a message: "Цена, ур. 3"; the
 // title alone for a field that is not per level (`level` 0).
 std::string FieldName(Field field, int level);

@@ -96,10 +96,6 @@ inline constexpr std::array<ColumnKey, 4> kColumnKeys{{
     {"wants", &PlanFields::wants, Field::Want, kMinLevel},
 }};
 
-// A field's name in the page's controls and in the binding's answers:
-// "level", "count", "budget", "price", "owned", "sell", "want".
-std::string_view FieldKey(Field field);
-
 // What an order that wants nothing says.
 inline constexpr std::string_view kEmptyOrder = "В заказе ничего нет: укажите, сколько нужно, хотя бы у одного уровня.";
 
