@@ -50,9 +50,8 @@ void Print(std::ostream& out, const ReportLines& lines, bool cp1251)
         }
         return;
     }
-    platform::AnsiCodec codec;
     for (const std::string& line : lines) {
-        out << codec.ToUtf8(line) << '\n';
+        out << platform::AnsiToUtf8(line) << '\n';
     }
 }
 

@@ -6,21 +6,9 @@
 
 namespace vendrel::platform {
 
-namespace {
-
-// One codec for the thread's lifetime: opening iconv for every line would
-// cost more than converting it.
-AnsiCodec& Codec()
-{
-    thread_local AnsiCodec codec;
-    return codec;
-}
-
-} // namespace
-
 QString FromAnsi(std::string_view ansi)
 {
-    const std::string utf8 = Codec().ToUtf8(ansi);
+    const std::string utf8 = AnsiToUtf8(ansi);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -35,14 +23,8 @@ char ToAnsi(QChar character)
         return static_cast<char>(character.unicode());
     }
     const QByteArray utf8 = QString(character).toUtf8();
-    const std::string bytes =
-        Codec().FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const std::string bytes = Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return bytes.size() == 1 ? bytes.front() : '?';
-}
-
-void RequireCodec(const char* codePage)
-{
-    const AnsiCodec codec(codePage);
 }
 
 } // namespace vendrel::platform

@@ -160,7 +160,6 @@ void Application::Initialize()
     // The toolkit's texts show only in context menus and message boxes, so
     // their translation is loaded when the first of those is about to open.
     QCoreApplication::instance()->installEventFilter(&translationTrigger_);
-    RequireCodec();
 }
 
 QString Application::DesignFontFamily()

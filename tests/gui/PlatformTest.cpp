@@ -106,12 +106,6 @@ private slots:
         QCOMPARE(left, 1);
     }
 
-    void aMissingCodecIsReported()
-    {
-        vendrel::platform::RequireCodec();
-        QVERIFY_THROWS_EXCEPTION(vendrel::platform::Exception, vendrel::platform::RequireCodec("x-no-such-codec"));
-    }
-
     // The window's icon is the program's picture, pixel for pixel, though it
     // is stored decoded.
     void programIconIsThePicture()

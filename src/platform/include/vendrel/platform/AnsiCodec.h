@@ -1,31 +1,18 @@
 #pragma once
 
-#include <iconv.h>
-
 #include <string>
 #include <string_view>
 
 namespace vendrel::platform {
 
-// Windows-1251 ("ANSI") text to and from UTF-8, through the C library's
-// iconv: the one conversion of the program's text, for the driver's output
-// and the windows' strings alike. Every byte of Windows-1251 but 0x98 has a
-// character; that one becomes U+FFFD. A character that Windows-1251 lacks
-// becomes "?".
-class AnsiCodec {
-public:
-    // Throws Exception when the C library has no converter for `codePage`.
-    explicit AnsiCodec(const char* codePage = "WINDOWS-1251");
-    ~AnsiCodec();
-    AnsiCodec(const AnsiCodec&) = delete;
-    AnsiCodec& operator=(const AnsiCodec&) = delete;
-
-    std::string ToUtf8(std::string_view ansi);
-    std::string FromUtf8(std::string_view utf8);
-
-private:
-    iconv_t toUtf8_;
-    iconv_t fromUtf8_;
-};
+// Windows-1251 ("ANSI") text to and from UTF-8, by the code page's own table:
+// the one conversion of the program's text, for the driver's output and the
+// windows' strings alike, the same on every system. Every byte of
+// Windows-1251 but 0x98 has a character; that one becomes U+FFFD. A
+// character that Windows-1251 lacks, and a byte sequence that is not UTF-8,
+// becomes "?", and as many bytes as the sequence's first byte announces are
+// passed over.
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
 
 } // namespace vendrel::platform

@@ -39,8 +39,7 @@ public:
     // (":/program/vendrel-64.raw", see RawImage.h), the fonts the forms are designed with (the
     // menus and message boxes take the forms' 8-point face too), and the
     // toolkit's own Russian texts, loaded when the first context menu or
-    // message box opens. Throws Exception when the Windows-1251 converter
-    // that every report needs is missing.
+    // message box opens.
     void Initialize();
 
     // The face the forms are designed with ("MS Sans Serif"), and the face
