@@ -2,11 +2,11 @@
 # Installs what is missing, builds, and runs every test headless: once in an
 # optimised build whose warnings are errors, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the plans on two threads under ThreadSanitizer,
-# then the fuzz targets for a bounded time, then
-# the library's tests in WebAssembly and the web edition in headless Chromium
-# on Debian 12's own Node.js, and last
-# the static checks (clang-format, clang-tidy, cppcheck). A Node.js too old
-# for the web edition's tools is said before anything is built.
+# the fuzz targets for a bounded time, the library's tests in WebAssembly,
+# the web edition in headless Chromium on Debian 12's own Node.js, and last
+# the static checks (the library's include directions, clang-format,
+# clang-tidy, cppcheck). A Node.js too old for the web edition's tools is
+# said before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
