@@ -102,7 +102,7 @@ public:
             ranks = from == nullptr ? RanksOn<Num>{} : Plus(*from, ranked_[via]);
         };
         const auto stops = [this](const RanksOn<Num>& ranks) { return hopeless_ && hopeless_(ranks); };
-        const auto run = [&]<typename Cost>(const std::vector<Cost>& moveCosts) {
+        const auto run = [&](const auto& moveCosts) {
             return ShortestPath<RanksOn<Num>>(keepable ? key_ : nullptr, slots, 0, moveCosts, settle, stops, next,
                                               reaches);
         };

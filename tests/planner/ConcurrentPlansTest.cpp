@@ -37,6 +37,7 @@ TEST(ConcurrentPlans, TwoThreadsPlanAsOneThreadDoes)
     const std::vector<PlanRequest> requests = HostileRequests();
     ASSERT_FALSE(requests.empty());
     std::vector<std::string> alone;
+    alone.reserve(requests.size());
     for (const PlanRequest& request : requests) {
         alone.push_back(FormatPlan(MakePlan(request), OutputFormat::Json));
     }
