@@ -2,9 +2,11 @@
 # own (src/NAME, public headers under include/vendrel/NAME), using only the
 # layers below it.
 #
-#   vendrel_library(NAME SOURCES file... [USES layer...])
+#   vendrel_library(NAME SOURCES file... [USES layer...] [INCLUDES folder...]
+#                   [LINKS target...])
 #
-# makes vendrel_NAME (Vendrel::NAME). The web build makes each layer twice:
+# makes vendrel_NAME (Vendrel::NAME): INCLUDES are further public include
+# folders (generated headers), LINKS libraries used privately. The web build makes each layer twice:
 # as it is, optimised for size like the rest of the page, and as
 # vendrel_NAME_fast (Vendrel::NAME_fast), optimised for speed throughout, for
 # the planner's module. The size-optimised build leaves the solver's small
@@ -13,7 +15,7 @@
 # optimisation an inline function keeps the options of whichever file's copy
 # the linker takes, so every layer the planner uses is built for speed.
 function(vendrel_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES;INCLUDES;LINKS")
     set(variants "")
     if(EMSCRIPTEN)
         set(variants _fast)
@@ -22,7 +24,8 @@ function(vendrel_library name)
         set(target vendrel_${name}${variant})
         add_library(${target} STATIC ${arg_SOURCES})
         add_library(Vendrel::${name}${variant} ALIAS ${target})
-        target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+        target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include" ${arg_INCLUDES})
+        target_link_libraries(${target} PRIVATE ${arg_LINKS})
         target_compile_features(${target} PUBLIC cxx_std_20)
         foreach(use IN LISTS arg_USES)
             target_link_libraries(${target} PUBLIC Vendrel::${use}${variant})
