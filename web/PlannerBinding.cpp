@@ -4,6 +4,7 @@
 
 #include "BindingValues.h"
 
+#include "vendrel/numbers/Digits.h"
 #include "vendrel/planner/Planner.h"
 #include "vendrel/plantext/PlanFields.h"
 #include "vendrel/plantext/PlanFormat.h"
@@ -41,12 +42,6 @@ val Strings(const std::vector<std::string>& texts)
     }
     return array;
 }
-
-// Every field, in the form's order.
-constexpr std::array<vendrel::calc::Field, 7> kFields{
-    vendrel::calc::Field::Level, vendrel::calc::Field::Count, vendrel::calc::Field::Budget, vendrel::calc::Field::Price,
-    vendrel::calc::Field::Owned, vendrel::calc::Field::Sell,  vendrel::calc::Field::Want,
-};
 
 // The form's fields as the page keeps them: {family, level, count, budget,
 // valued, ordered, prices, owned, sell, wants}, each per-level value an array
@@ -179,7 +174,7 @@ val Rules()
     rules.set("texts", texts);
     // The characters a number field keeps when typed: digits, and the blanks
     // its figures may be grouped with.
-    std::string typed = "0123456789";
+    std::string typed(kDecimalDigits);
     for (const std::string_view blank : kTypedBlanks) {
         typed += blank;
     }

@@ -12,7 +12,7 @@ struct FieldNames {
     std::string_view key;
     std::string_view title;
 };
-constexpr std::array<FieldNames, 7> kFieldNames{{
+constexpr std::array<FieldNames, kFields.size()> kFieldNames{{
     {"level", "Нужный уровень"},
     {"count", "Количество"},
     {"budget", "Бюджет"},

@@ -4,12 +4,14 @@
 // Backspace. Any other character typed is dropped as it is typed; a pasted
 // text is checked when "РАСЧЕТ" is pressed.
 
+#include "vendrel/numbers/Digits.h"
+
 #include <string_view>
 
 namespace vendrel::calc {
 
 // The characters a field keeps when typed (Backspace aside, which is a key).
-inline constexpr std::string_view kTypedDigits = "0123456789";
+inline constexpr std::string_view kTypedDigits = kDecimalDigits;
 
 // Whether a key typed into a field is kept: a digit, or Backspace.
 constexpr bool KeptWhenTyped(char key)

@@ -2,12 +2,17 @@
 
 // The planner form's fields and the names a player knows them by.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace vendrel::calc {
 
 enum class Field { Level, Count, Budget, Price, Owned, Sell, Want };
+
+// Every field, in the form's order.
+inline constexpr std::array<Field, 7> kFields{Field::Level, Field::Count, Field::Budget, Field::Price,
+                                              Field::Owned, Field::Sell,  Field::Want};
 
 // The title of a per-level column: "Цена", "Есть", "Продать за", "Нужно";
 // and of the other fields: "Нужный уровень", "Количество", "Бюджет".
