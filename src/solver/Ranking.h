@@ -6,21 +6,15 @@
 
 #include "Relaxation.h"
 
-#include "vendrel/items/UnitCosts.h"
-#include "vendrel/numbers/Fraction.h"
-#include "vendrel/numbers/Wide.h"
 #include "vendrel/numbers/WordHash.h"
 #include "vendrel/solver/MergeProgram.h"
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
-#include <vector>
 
 namespace vendrel::calc::search {
 
