@@ -38,14 +38,12 @@ QString NameOf(const Family& family)
 // Where the family chosen is kept.
 QString FamilyKey()
 {
-    return QStringLiteral("planner/") +
-           QLatin1String(vendrel::calc::kFamilyKey.data(), static_cast<qsizetype>(vendrel::calc::kFamilyKey.size()));
+    return QStringLiteral("planner/") + QString::fromLatin1(vendrel::calc::kFamilyKey);
 }
 
 QString Key(const Family& family, std::string_view name)
 {
-    return QStringLiteral("planner/%1/%2")
-        .arg(NameOf(family), QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
+    return QStringLiteral("planner/%1/%2").arg(NameOf(family), QString::fromLatin1(name));
 }
 
 QStringList ListOf(const LevelTexts& texts)
