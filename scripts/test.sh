@@ -24,7 +24,7 @@ done
 echo "== web"
 bash scripts/build-web.sh
 # The library's arithmetic and solver tests, built to WebAssembly, on node.
-NODE_PATH=/usr/share/nodejs cmake --preset wasm-tests
+cmake --preset wasm-tests
 cmake --build --preset wasm-tests
 ctest --preset wasm-tests
 node=$(bash scripts/debian-node.sh)
